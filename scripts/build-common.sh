@@ -1,0 +1,16 @@
+# Shared by install.sh and test.sh: set-up, then a CMake configure of one build folder.
+# Usage: configure_build <build dir> [extra cmake args...]
+
+SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+PROJECT_DIR="$(cd "$SCRIPT_DIR/.." && pwd)"
+
+configure_build()
+{
+    local build_dir="$1"
+    shift
+    local juce_dir
+    juce_dir=$("$SCRIPT_DIR/setup.sh" | tail -n 1)
+    cmake -S "$PROJECT_DIR" -B "$build_dir" -G Ninja \
+          -DCMAKE_BUILD_TYPE=Release \
+          -DJUCE_SOURCE_DIR="$juce_dir" "$@" >/dev/null
+}

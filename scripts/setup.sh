@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Installs the build's Debian packages and fetches JUCE 8.0.6 (Debian's source package
+# from the trixie suite) into a cache folder outside the clone. Idempotent: a second run
+# reuses the cached JUCE source and installs nothing already present.
+# Prints the JUCE source folder on its last line.
+set -euo pipefail
+
+JUCE_WANTED_VERSION="8.0.6+ds-2"
+CACHE_ROOT="${ORBELUNE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velko-orbelune}"
+JUCE_DIR="$CACHE_ROOT/juce-8.0.6"
+
+PACKAGES=(
+    g++ cmake ninja-build pkg-config dpkg-dev ca-certificates
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
+    libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core
+)
+
+log() { echo "setup: $*" >&2; }
+
+install_packages()
+{
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return
+    fi
+    log "installing ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        log "packages are missing and this is not root: run as root, or install: ${missing[*]}"
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The mirror this machine already uses, from either apt configuration form.
+find_mirror()
+{
+    local uri=""
+    if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
+        uri=$(grep -h -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
+              | awk '{ for (i = 2; i <= NF; ++i) print $i }' | grep -v -- '-security' | head -n 1 || true)
+    fi
+    if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+        uri=$(grep -h -E '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list \
+              | sed -E 's/\[[^]]*\]//' | awk '{ print $2 }' | grep -v -- '-security' | head -n 1 || true)
+    fi
+    if [ -z "$uri" ]; then
+        log "could not find a Debian mirror in /etc/apt/sources.list.d/*.sources or /etc/apt/sources.list"
+        exit 1
+    fi
+    echo "${uri%/}"
+}
+
+fetch_juce()
+{
+    if [ -f "$JUCE_DIR/.orbelune-juce-version" ] && [ -f "$JUCE_DIR/CMakeLists.txt" ]; then
+        return
+    fi
+
+    local mirror apt_dir src_list
+    mirror=$(find_mirror)
+    apt_dir="$CACHE_ROOT/apt"
+    src_list="$apt_dir/sources.list"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$CACHE_ROOT/download"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror trixie main" > "$src_list"
+
+    local apt_opts=(-o APT::Sandbox::User=root -o "Dir::Etc::SourceList=$src_list" -o Dir::Etc::SourceParts=/dev/null
+                    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+    log "reading the trixie source index"
+    apt-get "${apt_opts[@]}" -qq update
+
+    local version="$JUCE_WANTED_VERSION"
+    if ! apt-cache "${apt_opts[@]}" showsrc juce 2>/dev/null | grep -q "^Version: $version\$"; then
+        version=$(apt-cache "${apt_opts[@]}" showsrc juce 2>/dev/null | sed -n 's/^Version: //p' \
+                  | grep -E '^8\.0\.' | sort -V | tail -n 1 || true)
+        if [ -z "$version" ]; then
+            log "the trixie suite offers no JUCE 8.0.x source package"
+            exit 1
+        fi
+        log "juce $JUCE_WANTED_VERSION is gone; using $version"
+    fi
+
+    log "downloading juce $version"
+    (cd "$CACHE_ROOT/download" && apt-get "${apt_opts[@]}" -qq source --download-only "juce=$version")
+    local dsc
+    dsc=$(ls "$CACHE_ROOT"/download/juce_*.dsc | head -n 1)
+    rm -rf "$JUCE_DIR.tmp"
+    dpkg-source --no-check -x "$dsc" "$JUCE_DIR.tmp" >/dev/null
+    rm -rf "$JUCE_DIR"
+    mv "$JUCE_DIR.tmp" "$JUCE_DIR"
+    echo "$version" > "$JUCE_DIR/.orbelune-juce-version"
+}
+
+install_packages
+fetch_juce
+echo "$JUCE_DIR"

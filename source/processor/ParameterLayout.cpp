@@ -1,0 +1,116 @@
+#include "ParameterLayout.h"
+
+#include <cmath>
+
+namespace
+{
+std::unique_ptr<juce::AudioParameterFloat> floatParam (const juce::String& id, const juce::String& name,
+                                                       juce::NormalisableRange<float> range, float defaultValue,
+                                                       const juce::String& label)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                        juce::AudioParameterFloatAttributes().withLabel (label));
+}
+
+std::unique_ptr<juce::AudioParameterChoice> choiceParam (const juce::String& id, const juce::String& name,
+                                                         const juce::StringArray& choices, int defaultIndex)
+{
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, defaultIndex);
+}
+
+std::unique_ptr<juce::AudioParameterInt> intParam (const juce::String& id, const juce::String& name,
+                                                   int minimum, int maximum, int defaultValue)
+{
+    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 1 }, name, minimum, maximum, defaultValue);
+}
+
+std::unique_ptr<juce::AudioParameterBool> boolParam (const juce::String& id, const juce::String& name, bool defaultValue)
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createParameterLayout()
+{
+    const juce::NormalisableRange<float> levelRange { 0.0f, 1.0f, 0.001f, 1.0f };
+    const juce::NormalisableRange<float> fineTuneRange { -100.0f, 100.0f, 0.1f, 1.0f };
+    const juce::NormalisableRange<float> timeRange { 0.001f, 8.0f, 0.001f, 0.35f };
+    const juce::NormalisableRange<float> cutoffRange { 20.0f, 20000.0f, 0.01f, 0.25f };
+    const juce::NormalisableRange<float> resonanceRange { 0.1f, 1.0f, 0.001f, 1.0f };
+    const juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f, 0.001f, 0.4f };
+    const juce::NormalisableRange<float> uiSizeRange { 85.0f, 125.0f, 5.0f, 1.0f };
+
+    const juce::StringArray oscWaves { "Sine", "Triangle", "Saw", "Square" };
+
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> params;
+
+    params.push_back (choiceParam ("osc1.wave", "Oscillator 1 Wave", oscWaves, 2));
+    params.push_back (intParam ("osc1.octave", "Oscillator 1 Octave", -2, 2, 0));
+    params.push_back (intParam ("osc1.semitone", "Oscillator 1 Semitone", -12, 12, 0));
+    params.push_back (floatParam ("osc1.fine", "Oscillator 1 Fine Tune", fineTuneRange, 0.0f, "cents"));
+    params.push_back (floatParam ("osc1.level", "Oscillator 1 Level", levelRange, 0.8f, {}));
+    params.push_back (boolParam ("osc1.on", "Oscillator 1 On", true));
+
+    params.push_back (choiceParam ("osc2.wave", "Oscillator 2 Wave", oscWaves, 2));
+    params.push_back (intParam ("osc2.octave", "Oscillator 2 Octave", -2, 2, 0));
+    params.push_back (intParam ("osc2.semitone", "Oscillator 2 Semitone", -12, 12, 0));
+    params.push_back (floatParam ("osc2.fine", "Oscillator 2 Fine Tune", fineTuneRange, 0.0f, "cents"));
+    params.push_back (floatParam ("osc2.level", "Oscillator 2 Level", levelRange, 0.0f, {}));
+    params.push_back (boolParam ("osc2.on", "Oscillator 2 On", false));
+
+    params.push_back (floatParam ("noise.level", "Noise Level", levelRange, 0.0f, {}));
+
+    params.push_back (choiceParam ("filter.type", "Filter Type",
+                                   { "Low-pass 24 dB", "Low-pass 12 dB", "High-pass 12 dB" }, 0));
+    params.push_back (floatParam ("filter.cutoff", "Filter Cutoff", cutoffRange, 9000.0f, "Hz"));
+    params.push_back (floatParam ("filter.resonance", "Filter Resonance", resonanceRange, 0.2f, {}));
+    params.push_back (floatParam ("filter.envAmount", "Filter Env Amount", levelRange, 0.0f, {}));
+
+    params.push_back (floatParam ("amp.attack", "Amp Attack", timeRange, 0.01f, "s"));
+    params.push_back (floatParam ("amp.decay", "Amp Decay", timeRange, 0.35f, "s"));
+    params.push_back (floatParam ("amp.sustain", "Amp Sustain", levelRange, 0.8f, {}));
+    params.push_back (floatParam ("amp.release", "Amp Release", timeRange, 0.18f, "s"));
+
+    params.push_back (floatParam ("fenv.attack", "Filter Attack", timeRange, 0.01f, "s"));
+    params.push_back (floatParam ("fenv.decay", "Filter Decay", timeRange, 0.35f, "s"));
+    params.push_back (floatParam ("fenv.sustain", "Filter Sustain", levelRange, 0.0f, {}));
+    params.push_back (floatParam ("fenv.release", "Filter Release", timeRange, 0.18f, "s"));
+
+    params.push_back (choiceParam ("lfo.wave", "LFO Wave", { "Sine", "Triangle", "Square" }, 0));
+    params.push_back (floatParam ("lfo.rate", "LFO Rate", lfoRateRange, 5.0f, "Hz"));
+    params.push_back (boolParam ("lfo.sync", "LFO Tempo Sync", false));
+    params.push_back (choiceParam ("lfo.division", "LFO Division", { "1 bar", "1/2", "1/4", "1/8", "1/16", "1/8T" }, 2));
+    params.push_back (floatParam ("lfo.amount", "LFO Amount", levelRange, 0.0f, {}));
+    params.push_back (choiceParam ("lfo.destination", "LFO Destination", { "Pitch", "Filter", "Amplitude" }, 0));
+
+    params.push_back (choiceParam ("voice.mode", "Voice Mode", { "Poly", "Mono" }, 0));
+    params.push_back (floatParam ("master.volume", "Master Volume", levelRange, 0.75f, {}));
+
+    params.push_back (boolParam ("ui.hints", "Learning Hints", true));
+    params.push_back (choiceParam ("ui.theme", "Theme", { "Plasma Dark", "Studio Light" }, 0));
+    params.push_back (floatParam ("ui.size", "UI Size", uiSizeRange, 100.0f, "%"));
+
+    return { params.begin(), params.end() };
+}
+
+float Parameters::getParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    if (auto* parameter = apvts.getParameter (id))
+        return parameter->convertFrom0to1 (parameter->getValue());
+
+    return 0.0f;
+}
+
+void Parameters::setParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float plainValue)
+{
+    auto* parameter = apvts.getParameter (id);
+
+    // A NaN would pass JUCE's snapping untouched and reach the audio, so non-finite values are dropped.
+    if (parameter == nullptr || ! std::isfinite (plainValue))
+        return;
+
+    const auto normalised = parameter->convertTo0to1 (plainValue);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    parameter->endChangeGesture();
+}

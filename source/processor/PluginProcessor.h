@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ParameterLayout.h"
+#include "PresetManager.h"
+#include "ScopeBuffer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class MoraventAudioProcessor : public juce::AudioProcessor
+{
+public:
+    MoraventAudioProcessor();
+    ~MoraventAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Logs, silences everything and applies the factory preset (the index is clamped). */
+    void loadFactoryPreset (int index);
+
+    /** Stops every voice at once and resets pedals, pitch wheel and the performance state. */
+    void panic();
+
+    juce::AudioProcessorValueTreeState apvts;
+    PresetManager presetManager;
+    juce::Synthesiser synthesiser;
+    ScopeBuffer scopeBuffer;
+
+private:
+    void scanPerformanceState (const juce::MidiBuffer& midiMessages) noexcept;
+    void applyMonoCut (const juce::MidiBuffer& midiMessages);
+    void pushPerformanceStateToVoices();
+    void replaceParameterState (juce::ValueTree parameterState);
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> masterGain;
+
+    // Written by processBlock on the audio thread and reset by panic on the message thread.
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<float> pitchBendSemitones { 0.0f };
+    std::atomic<float> modWheelAmount { 0.0f };
+    std::atomic<float> expressionAmount { 1.0f };
+    std::atomic<float> aftertouchAmount { 0.0f };
+
+    std::atomic<float>* voiceModeValue = nullptr;
+    std::atomic<float>* masterVolumeValue = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoraventAudioProcessor)
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+/** One parameter value of a preset, in the parameter's own units. */
+struct PresetValue
+{
+    juce::String parameterId;
+    float plainValue = 0.0f;
+};
+
+/** One factory preset: its 33 values follow the order of soundParameterIds. */
+struct Preset
+{
+    juce::String name;
+    juce::String category;
+    juce::String description;
+    juce::StringArray tags;
+    std::vector<PresetValue> values;
+};
+
+/** Which preset is current. While isFactoryPreset is true, userPresetFile is empty. */
+struct CurrentPreset
+{
+    int currentFactoryIndex = 0;
+    juce::String currentPresetName { "Init Patch" };
+    juce::String currentCategory { "Starter" };
+    juce::String currentDescription { "A clean saw oscillator with a wide-open filter." };
+    juce::File userPresetFile;
+    bool isFactoryPreset = true;
+};
+
+/** Applies factory presets and keeps the user's presets as ".orbelunepreset" files.
+    Every operation is quiet: nothing logs, throws or reports a failure. */
+class PresetManager
+{
+public:
+    explicit PresetManager (juce::AudioProcessorValueTreeState& apvts);
+
+    static const std::vector<Preset>& factoryPresets();
+
+    void loadFactoryPreset (int index);
+    juce::File getUserPresetDirectory() const;
+    juce::Array<juce::File> getUserPresetFiles() const;
+    void saveCurrentAsUserPreset();
+    void deleteCurrentUserPreset();
+
+    /** A consistent copy of the current-preset fields. The host may ask for the saved state on a
+        thread other than the message thread, so every read and write of them goes through here. */
+    CurrentPreset getCurrentPreset() const;
+    void setCurrentPreset (const CurrentPreset& newCurrent);
+
+    juce::AudioProcessorValueTreeState& apvts;
+
+private:
+    mutable juce::CriticalSection currentLock;
+    CurrentPreset current;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

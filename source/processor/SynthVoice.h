@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LFO.h"
+#include "Oscillator.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+/** The synthesiser's one sound: it applies to every note on every channel. */
+class SynthSound : public juce::SynthesiserSound
+{
+public:
+    bool appliesToNote (int) override { return true; }
+    bool appliesToChannel (int) override { return true; }
+};
+
+/** One voice: two oscillators and noise through a state-variable filter with its own envelope,
+    key pressure and LFO modulation, shaped by an amplitude envelope. */
+class SynthVoice : public juce::SynthesiserVoice
+{
+public:
+    explicit SynthVoice (juce::AudioProcessorValueTreeState& apvts);
+
+    void prepare (double sampleRate, int samplesPerBlock);
+    void updateBlockParameters();
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void aftertouchChanged (int newAftertouchValue) override;
+    void channelPressureChanged (int newChannelPressureValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    // Performance state and tempo: written by the processor on the audio thread before each render
+    // and by panic on the message thread, so they are atomics (relaxed is enough: no ordering is implied).
+    std::atomic<float> pitchBendSemitones { 0.0f };
+    std::atomic<float> modWheelAmount { 0.0f };
+    std::atomic<float> expressionAmount { 1.0f };
+    std::atomic<float> aftertouchAmount { 0.0f };
+    std::atomic<double> hostBpm { 120.0 };
+
+    float getMaxCutoffHz() const noexcept { return maxCutoffHz; }
+
+private:
+    /** A parameter's raw value, looked up once at construction; null when no parameter has the identifier. */
+    struct RawParameter
+    {
+        std::atomic<float>* value = nullptr;
+        float load() const noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
+    };
+
+    RawParameter raw (const char* id) const;
+
+    juce::AudioProcessorValueTreeState& apvts;
+    Oscillator osc1, osc2;
+    LFO lfo;
+    juce::ADSR ampEnv;
+    juce::ADSR::Parameters ampParams { 0.1f, 0.1f, 1.0f, 0.1f };
+    juce::ADSR filterEnv;
+    juce::ADSR::Parameters filterEnvParams { 0.1f, 0.1f, 1.0f, 0.1f };
+    juce::dsp::StateVariableTPTFilter<float> filter1, filter2;
+    int filterTypeIndex = 0;
+    juce::Random random;
+    float noteFrequencyHz = 440.0f;
+    float velocity = 0.0f;
+    float maxCutoffHz = 20000.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
+};

@@ -1,0 +1,22 @@
+#include "TestHome.h"
+
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+int main (int argc, char** argv)
+{
+    const auto home = useTemporaryHome();
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove_all (home, ignored);
+    return result;
+}
