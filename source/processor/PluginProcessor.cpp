@@ -224,8 +224,8 @@ void MoraventAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     buffer.clear();
 
     auto bpm = 120.0;
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (const auto position = host->getPosition())
             if (const auto tempo = position->getBpm())
                 bpm = juce::jlimit (30.0, 300.0, *tempo);
     hostBpm.store (bpm, std::memory_order_relaxed);

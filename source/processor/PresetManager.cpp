@@ -1,12 +1,176 @@
 #include "PresetManager.h"
+#include "ParameterLayout.h"
 
-// stub
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state) {}
-const std::vector<Preset>& PresetManager::factoryPresets() { static const std::vector<Preset> presets; return presets; }
-void PresetManager::loadFactoryPreset (int) {}
-juce::File PresetManager::getUserPresetDirectory() const { return {}; }
-juce::Array<juce::File> PresetManager::getUserPresetFiles() const { return {}; }
-void PresetManager::saveCurrentAsUserPreset() {}
-void PresetManager::deleteCurrentUserPreset() {}
-CurrentPreset PresetManager::getCurrentPreset() const { const juce::ScopedLock sl (currentLock); return current; }
-void PresetManager::setCurrentPreset (const CurrentPreset& c) { const juce::ScopedLock sl (currentLock); current = c; }
+#include <algorithm>
+
+namespace
+{
+constexpr const char* presetFileExtension = ".orbelunepreset";
+constexpr const char* untitledName = "Untitled Orbelune Patch";
+constexpr const char* userCategory = "User";
+constexpr const char* userDescription = "User preset saved from Orbelune.";
+
+juce::ValueTree createPresetTree (juce::AudioProcessorValueTreeState& apvts, const juce::String& presetName)
+{
+    juce::ValueTree root ("OrbelunePreset");
+    root.setProperty ("plugin", "Velko Orbelune", nullptr);
+    root.setProperty ("version", "1.0.0", nullptr);
+    root.setProperty ("presetName", presetName, nullptr);
+    root.setProperty ("category", userCategory, nullptr);
+    root.setProperty ("author", "User", nullptr);
+    root.setProperty ("description", userDescription, nullptr);
+
+    juce::ValueTree parameters ("Parameters");
+
+    for (const auto* id : soundParameterIds)
+    {
+        if (apvts.getParameter (id) == nullptr)
+            continue;
+
+        juce::ValueTree parameter ("Parameter");
+        parameter.setProperty ("id", juce::String (id), nullptr);
+        parameter.setProperty ("value", (double) Parameters::getParameterPlainValue (apvts, id), nullptr);
+        parameters.appendChild (parameter, nullptr);
+    }
+
+    root.appendChild (parameters, nullptr);
+    return root;
+}
+
+/*  File::getChildFile would read a name starting with "~" as a path in some user's home folder, so
+    the path is put together by hand and then checked to be a direct child of the preset folder.
+    The extension is appended rather than substituted so that "Lead 1.2" and "Lead 1.7" stay two files. */
+juce::File presetFileFor (const juce::File& folder, const juce::String& legalName)
+{
+    const auto fileName = legalName + presetFileExtension;
+    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+
+    if (file.getParentDirectory() != folder || file.getFileName() != fileName)
+        return {};
+
+    return file;
+}
+} // namespace
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
+    : apvts (state)
+{
+}
+
+void PresetManager::loadFactoryPreset (int index)
+{
+    const auto& presets = factoryPresets();
+
+    if (presets.empty())
+        return;
+
+    const auto clamped = juce::jlimit (0, (int) presets.size() - 1, index);
+    const auto& preset = presets[(size_t) clamped];
+
+    // The index changes first so that anything reacting to the parameter changes sees the new program.
+    {
+        const juce::ScopedLock sl (currentLock);
+        current.currentFactoryIndex = clamped;
+    }
+
+    // Listeners run inside these calls, so the lock must not be held here.
+    for (const auto& value : preset.values)
+        Parameters::setParameterPlainValue (apvts, value.parameterId, value.plainValue);
+
+    const juce::ScopedLock sl (currentLock);
+    current.currentPresetName = preset.name;
+    current.currentCategory = preset.category;
+    current.currentDescription = preset.description;
+    current.userPresetFile = juce::File();
+    current.isFactoryPreset = true;
+}
+
+juce::File PresetManager::getUserPresetDirectory() const
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Velko Audio Labs")
+        .getChildFile ("Velko Orbelune")
+        .getChildFile ("Presets");
+}
+
+juce::Array<juce::File> PresetManager::getUserPresetFiles() const
+{
+    // JUCE's wildcard match is case-sensitive on Linux, so the extension is checked here instead,
+    // which lets "X.ORBELUNEPRESET" in as on every other system.
+    auto files = getUserPresetDirectory().findChildFiles (juce::File::findFiles, false, "*");
+    files.removeIf ([] (const juce::File& file) { return ! file.hasFileExtension (presetFileExtension); });
+
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    });
+
+    return files;
+}
+
+void PresetManager::saveCurrentAsUserPreset()
+{
+    auto saved = getCurrentPreset();
+
+    auto name = saved.currentPresetName.trim();
+
+    if (name.isEmpty())
+        name = untitledName;
+
+    // A user preset keeps its own name, so re-saving it replaces its own file.
+    if (saved.isFactoryPreset)
+        name << " User";
+
+    const auto folder = getUserPresetDirectory();
+
+    if (folder.createDirectory().failed())
+        return;
+
+    auto legalName = juce::File::createLegalFileName (name);
+
+    if (legalName.isEmpty() || legalName == "." || legalName == "..")
+        legalName = untitledName;
+
+    const auto file = presetFileFor (folder, legalName);
+
+    if (file == juce::File())
+        return;
+
+    const auto xml = createPresetTree (apvts, name).createXml();
+
+    // writeTo goes through a temporary file, so a failed write leaves any older file untouched.
+    if (xml == nullptr || ! xml->writeTo (file))
+        return;
+
+    saved.currentPresetName = name;
+    saved.currentCategory = userCategory;
+    saved.currentDescription = userDescription;
+    saved.userPresetFile = file;
+    saved.isFactoryPreset = false;
+    setCurrentPreset (saved);
+}
+
+void PresetManager::deleteCurrentUserPreset()
+{
+    const auto snapshot = getCurrentPreset();
+
+    if (snapshot.isFactoryPreset
+        || ! snapshot.userPresetFile.existsAsFile()
+        || ! snapshot.userPresetFile.hasFileExtension (presetFileExtension)
+        || ! snapshot.userPresetFile.deleteFile())
+        return;
+
+    loadFactoryPreset (snapshot.currentFactoryIndex);
+}
+
+CurrentPreset PresetManager::getCurrentPreset() const
+{
+    const juce::ScopedLock sl (currentLock);
+    return current;
+}
+
+void PresetManager::setCurrentPreset (const CurrentPreset& newCurrent)
+{
+    const juce::ScopedLock sl (currentLock);
+    current = newCurrent;
+}

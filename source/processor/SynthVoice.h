@@ -57,6 +57,22 @@ private:
 
     RawParameter raw (const char* id) const;
 
+    struct OscillatorRaw
+    {
+        RawParameter wave, octave, semitone, fine, level, on;
+    };
+
+    struct EnvelopeRaw
+    {
+        RawParameter attack, decay, sustain, release;
+        juce::ADSR::Parameters load() const noexcept { return { attack.load(), decay.load(), sustain.load(), release.load() }; }
+    };
+
+    OscillatorRaw oscillatorRaw (const char* wave, const char* octave, const char* semitone,
+                                 const char* fine, const char* level, const char* on) const;
+    float lfoRateFromParameters() const noexcept;
+    float lfoWaveValue() const noexcept;
+
     juce::AudioProcessorValueTreeState& apvts;
     Oscillator osc1, osc2;
     LFO lfo;
@@ -70,6 +86,23 @@ private:
     float noteFrequencyHz = 440.0f;
     float velocity = 0.0f;
     float maxCutoffHz = 20000.0f;
+
+    // Raw-value pointers, looked up once here so rendering never searches by identifier.
+    const OscillatorRaw osc1Raw = oscillatorRaw ("osc1.wave", "osc1.octave", "osc1.semitone", "osc1.fine", "osc1.level", "osc1.on");
+    const OscillatorRaw osc2Raw = oscillatorRaw ("osc2.wave", "osc2.octave", "osc2.semitone", "osc2.fine", "osc2.level", "osc2.on");
+    const EnvelopeRaw ampRaw { raw ("amp.attack"), raw ("amp.decay"), raw ("amp.sustain"), raw ("amp.release") };
+    const EnvelopeRaw filterEnvRaw { raw ("fenv.attack"), raw ("fenv.decay"), raw ("fenv.sustain"), raw ("fenv.release") };
+    const RawParameter noiseLevelRaw = raw ("noise.level");
+    const RawParameter filterTypeRaw = raw ("filter.type");
+    const RawParameter cutoffRaw = raw ("filter.cutoff");
+    const RawParameter resonanceRaw = raw ("filter.resonance");
+    const RawParameter envAmountRaw = raw ("filter.envAmount");
+    const RawParameter lfoWaveRaw = raw ("lfo.wave");
+    const RawParameter lfoRateRaw = raw ("lfo.rate");
+    const RawParameter lfoSyncRaw = raw ("lfo.sync");
+    const RawParameter lfoDivisionRaw = raw ("lfo.division");
+    const RawParameter lfoAmountRaw = raw ("lfo.amount");
+    const RawParameter lfoDestinationRaw = raw ("lfo.destination");
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

@@ -1,0 +1,74 @@
+#include "EngineFixture.h"
+#include "TestHome.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <filesystem>
+
+namespace
+{
+constexpr double benchmarkRate = 48000.0;
+constexpr int benchmarkBlock = 480;
+constexpr int samplesPerSecond = 48000;
+
+/** One voice for one second at 48 kHz with every costly path on: both oscillators, noise, the
+    two-stage low-pass moved by its envelope and by the LFO, so the cutoff changes at every sample. */
+void renderHeaviestVoice (benchmark::State& state)
+{
+    VoiceEngine engine (benchmarkRate, 1, benchmarkBlock);
+    engine.set ("osc1.wave", 2);
+    engine.set ("osc2.on", 1);
+    engine.set ("osc2.wave", 3);
+    engine.set ("osc2.level", 0.6f);
+    engine.set ("osc2.fine", 7.0f);
+    engine.set ("noise.level", 0.3f);
+    engine.set ("filter.type", 0);
+    engine.set ("filter.cutoff", 1200.0f);
+    engine.set ("filter.envAmount", 0.5f);
+    engine.set ("fenv.sustain", 0.3f);
+    engine.set ("lfo.destination", 1);
+    engine.set ("lfo.amount", 0.7f);
+
+    juce::AudioBuffer<float> buffer (2, samplesPerSecond);
+
+    for (auto _ : state)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        buffer.clear();
+        engine.noteOn (57, 0.9f);
+        engine.renderInto (buffer);
+        engine.noteOff (57, false);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    // A rate counter with a 1e-9 scale, inverted, reads directly as nanoseconds per voice-sample.
+    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) state.iterations() * samplesPerSecond * 1.0e-9,
+                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (renderHeaviestVoice)->Unit (benchmark::kMillisecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto home = useTemporaryHome();
+    int result = 0;
+
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize (&argc, argv);
+
+        if (benchmark::ReportUnrecognizedArguments (argc, argv))
+            result = 1;
+        else
+            benchmark::RunSpecifiedBenchmarks();
+
+        benchmark::Shutdown();
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove_all (home, ignored);
+    return result;
+}

@@ -1,0 +1,24 @@
+#include "TestHome.h"
+
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+int main (int argc, char** argv)
+{
+    // Before the plug-in is loaded: it writes its log and presets under HOME.
+    const auto home = useTemporaryHome();
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        // This thread becomes the message thread, as a host's main thread is.
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove_all (home, ignored);
+    return result;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "processor/ParameterLayout.h"
+#include "processor/SynthVoice.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+/** The smallest processor that owns a parameter state built from the plug-in's layout, so voices
+    and parameter helpers can be exercised without the plug-in's own processor. */
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    ParameterHost() : apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()) {}
+
+    const juce::String getName() const override { return "ParameterHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState apvts;
+};
+
+/** A synthesiser with one SynthSound and a few SynthVoices on a ParameterHost's parameters,
+    rendered in fixed blocks the way a host would drive it. MIDI goes to channel 1. */
+class VoiceEngine
+{
+public:
+    explicit VoiceEngine (double rate = 44100.0, int numVoices = 1, int samplesPerBlock = 512)
+        : sampleRate (rate), blockSize (samplesPerBlock)
+    {
+        synth.addSound (new SynthSound());
+
+        for (int i = 0; i < numVoices; ++i)
+            synth.addVoice (new SynthVoice (host.apvts));
+
+        prepare (rate);
+    }
+
+    void prepare (double rate)
+    {
+        sampleRate = rate;
+        synth.setCurrentPlaybackSampleRate (rate);
+
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            voice (i).prepare (rate, blockSize);
+    }
+
+    void set (const char* id, float plainValue) { Parameters::setParameterPlainValue (host.apvts, id, plainValue); }
+
+    SynthVoice& voice (int index = 0) { return *static_cast<SynthVoice*> (synth.getVoice (index)); }
+
+    void noteOn (int note, float velocity = 1.0f) { synth.noteOn (1, note, velocity); }
+    void noteOff (int note, bool allowTailOff = true) { synth.noteOff (1, note, 0.0f, allowTailOff); }
+
+    /** Renders into a fresh buffer block by block; returns the buffer. */
+    juce::AudioBuffer<float> renderBuffer (int numSamples, int numChannels = 1)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        buffer.clear();
+        renderInto (buffer);
+        return buffer;
+    }
+
+    /** Renders by adding to what the buffer already holds, block by block. */
+    void renderInto (juce::AudioBuffer<float>& buffer)
+    {
+        const juce::MidiBuffer noMidi;
+
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+            synth.renderNextBlock (buffer, noMidi, start, std::min (blockSize, buffer.getNumSamples() - start));
+    }
+
+    /** Channel 0 of a fresh render. */
+    std::vector<float> render (int numSamples)
+    {
+        const auto buffer = renderBuffer (numSamples);
+        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + numSamples };
+    }
+
+    std::vector<float> renderSeconds (double seconds) { return render ((int) std::lround (seconds * sampleRate)); }
+
+    ParameterHost host;
+    juce::Synthesiser synth;
+    double sampleRate;
+    int blockSize;
+};
+
+/** Settings that make one voice a plain sine at its note's pitch: instant attack, full sustain and
+    a wide, flat low-pass, so that measurements see the oscillator and little else. */
+inline void makePlainSine (VoiceEngine& engine)
+{
+    engine.set ("osc1.wave", 0);
+    engine.set ("osc1.level", 1.0f);
+    engine.set ("amp.attack", 0.001f);
+    engine.set ("amp.sustain", 1.0f);
+    engine.set ("filter.type", 1);
+    engine.set ("filter.cutoff", 20000.0f);
+    engine.set ("filter.resonance", 0.707f);
+}

@@ -1,0 +1,772 @@
+#include "processor/ParameterLayout.h"
+#include "processor/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+//==============================================================================
+/** The smallest processor that gives the preset manager a real parameter state. */
+class PresetTestProcessor final : public juce::AudioProcessor
+{
+public:
+    PresetTestProcessor()
+        : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+          apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()),
+          presetManager (apvts)
+    {
+    }
+
+    using juce::AudioProcessor::processBlock;
+
+    const juce::String getName() const override                      { return "PresetTestProcessor"; }
+    void prepareToPlay (double, int) override                         {}
+    void releaseResources() override                                  {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    juce::AudioProcessorEditor* createEditor() override               { return nullptr; }
+    bool hasEditor() const override                                   { return false; }
+    double getTailLengthSeconds() const override                      { return 0.0; }
+    bool acceptsMidi() const override                                 { return true; }
+    bool producesMidi() const override                                { return false; }
+    int getNumPrograms() override                                     { return 1; }
+    int getCurrentProgram() override                                  { return 0; }
+    void setCurrentProgram (int) override                             {}
+    const juce::String getProgramName (int) override                  { return {}; }
+    void changeProgramName (int, const juce::String&) override        {}
+    void getStateInformation (juce::MemoryBlock&) override            {}
+    void setStateInformation (const void*, int) override              {}
+
+    juce::AudioProcessorValueTreeState apvts;
+    PresetManager presetManager;
+};
+
+/** Records what the host would see: gestures and value changes, by parameter index. */
+struct HostRecorder final : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++changes;
+
+        if (onChange != nullptr)
+            onChange();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begun.push_back (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+
+    std::vector<int> begun;
+    int ends = 0;
+    int changes = 0;
+    std::function<void()> onChange;
+};
+
+//==============================================================================
+/** A second, independent copy of the factory table: name, category, tags, description and the
+    values each preset changes from the defaults. Keeping it separate catches typos in either copy. */
+struct ExpectedPreset
+{
+    const char* name;
+    const char* category;
+    std::vector<const char*> tags;
+    const char* description;
+    std::vector<std::pair<const char*, double>> overrides;
+};
+
+const std::vector<ExpectedPreset>& expectedPresets()
+{
+    static const std::vector<ExpectedPreset> presets {
+        { "Init Patch", "Starter", { "lesson", "saw", "plain" },
+          "A clean saw wave with the filter open, perfect for seeing the raw shape.",
+          {} },
+        { "Oscilloscope Saw Lesson", "Starter", { "lesson", "saw", "visual" },
+          "One bright saw oscillator so the main display teaches the classic ramp shape immediately.",
+          { { "osc1.wave", 2 }, { "osc1.level", 0.85 }, { "filter.cutoff", 12000 }, { "amp.release", 0.12 },
+            { "master.volume", 0.68 } } },
+        { "Warm Square Classroom", "Starter", { "lesson", "square", "warm" },
+          "A square wave with a gentler filter so beginners can hear and see the hollow pulse.",
+          { { "osc1.wave", 3 }, { "filter.cutoff", 3400 }, { "filter.resonance", 0.18 }, { "amp.decay", 0.22 },
+            { "amp.sustain", 0.74 }, { "master.volume", 0.64 } } },
+        { "Neon Glass Pluck", "Pluck", { "pluck", "bright", "filter-envelope" },
+          "Fast envelopes and a bright filter snap for an exciting first pluck sound.",
+          { { "osc1.wave", 3 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 1 },
+            { "osc2.level", 0.28 }, { "osc2.fine", 5 }, { "filter.cutoff", 1050 }, { "filter.resonance", 0.48 },
+            { "filter.envAmount", 0.86 }, { "amp.attack", 0.002 }, { "amp.decay", 0.17 }, { "amp.sustain", 0 },
+            { "amp.release", 0.09 }, { "fenv.attack", 0.002 }, { "fenv.decay", 0.23 }, { "fenv.sustain", 0 },
+            { "fenv.release", 0.08 }, { "master.volume", 0.68 } } },
+        { "Velvet Beginner Pad", "Pad", { "pad", "soft", "detuned" },
+          "Soft dual oscillators with slow envelopes for learning why attack and release matter.",
+          { { "osc1.wave", 1 }, { "osc1.level", 0.48 }, { "osc2.on", 1 }, { "osc2.wave", 0 },
+            { "osc2.level", 0.34 }, { "osc2.fine", -7 }, { "filter.cutoff", 2400 }, { "filter.resonance", 0.16 },
+            { "filter.envAmount", 0.24 }, { "amp.attack", 1.25 }, { "amp.decay", 1.4 }, { "amp.sustain", 0.78 },
+            { "amp.release", 2.2 }, { "fenv.attack", 0.85 }, { "fenv.decay", 1.7 }, { "fenv.sustain", 0.36 },
+            { "fenv.release", 2.1 }, { "lfo.wave", 0 }, { "lfo.rate", 0.22 }, { "lfo.amount", 0.08 },
+            { "lfo.destination", 1 }, { "master.volume", 0.7 } } },
+        { "Gravity Bass", "Bass", { "bass", "mono", "punch" },
+          "A focused mono bass with a square core and a quick resonant filter bite.",
+          { { "osc1.wave", 3 }, { "osc1.octave", -1 }, { "osc1.level", 0.82 }, { "osc2.on", 1 },
+            { "osc2.wave", 2 }, { "osc2.octave", -1 }, { "osc2.level", 0.32 }, { "filter.cutoff", 720 },
+            { "filter.resonance", 0.34 }, { "filter.envAmount", 0.58 }, { "amp.attack", 0.004 },
+            { "amp.decay", 0.24 }, { "amp.sustain", 0.52 }, { "amp.release", 0.08 }, { "fenv.decay", 0.31 },
+            { "voice.mode", 1 }, { "master.volume", 0.66 } } },
+        { "Moonlit Mono Lead", "Lead", { "lead", "mono", "mod-wheel" },
+          "Detuned saws, mono mode, and mod-wheel vibrato for a playable lead lesson.",
+          { { "osc1.wave", 2 }, { "osc1.level", 0.62 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
+            { "osc2.level", 0.44 }, { "osc2.fine", 8 }, { "filter.cutoff", 4300 }, { "filter.resonance", 0.26 },
+            { "lfo.wave", 0 }, { "lfo.rate", 5.8 }, { "lfo.amount", 0.16 }, { "lfo.destination", 0 },
+            { "amp.attack", 0.008 }, { "amp.release", 0.15 }, { "voice.mode", 1 }, { "master.volume", 0.62 } } },
+        { "Waterline Arp", "Motion", { "sync", "arp", "filter-lfo" },
+          "A tempo-synced filter ripple that locks to the host and turns simple notes into movement.",
+          { { "osc1.wave", 3 }, { "osc1.level", 0.56 }, { "osc2.on", 1 }, { "osc2.wave", 1 },
+            { "osc2.level", 0.28 }, { "osc2.fine", 4 }, { "filter.cutoff", 1800 }, { "filter.resonance", 0.34 },
+            { "filter.envAmount", 0.32 }, { "amp.attack", 0.004 }, { "amp.decay", 0.18 }, { "amp.sustain", 0.28 },
+            { "amp.release", 0.12 }, { "lfo.wave", 1 }, { "lfo.sync", 1 }, { "lfo.division", 4 },
+            { "lfo.amount", 0.42 }, { "lfo.destination", 1 }, { "master.volume", 0.64 } } },
+        { "Filter Classroom Sweep", "Starter", { "lesson", "filter", "sweep" },
+          "Noise plus saw into a resonant low-pass sweep, designed to show cutoff movement clearly.",
+          { { "osc1.wave", 2 }, { "osc1.level", 0.46 }, { "noise.level", 0.22 }, { "filter.cutoff", 600 },
+            { "filter.resonance", 0.62 }, { "filter.envAmount", 0.92 }, { "amp.attack", 0.02 },
+            { "amp.decay", 0.78 }, { "amp.sustain", 0 }, { "amp.release", 0.28 }, { "fenv.attack", 0.01 },
+            { "fenv.decay", 1.05 }, { "fenv.sustain", 0 }, { "fenv.release", 0.28 }, { "master.volume", 0.56 } } },
+        { "Noise Riser Lab", "FX", { "fx", "noise", "riser" },
+          "A white-noise riser patch for learning how noise and resonance create synth effects.",
+          { { "osc1.on", 0 }, { "osc1.level", 0 }, { "noise.level", 0.78 }, { "filter.cutoff", 780 },
+            { "filter.resonance", 0.72 }, { "filter.envAmount", 0.95 }, { "amp.attack", 0.08 },
+            { "amp.decay", 1.1 }, { "amp.sustain", 0 }, { "amp.release", 0.4 }, { "fenv.attack", 0.02 },
+            { "fenv.decay", 1.35 }, { "fenv.sustain", 0 }, { "fenv.release", 0.35 }, { "master.volume", 0.52 } } },
+        { "Aftertouch Bloom", "Lead", { "lead", "aftertouch", "expressive" },
+          "A smooth lead that opens brighter when the keyboard sends pressure.",
+          { { "osc1.wave", 1 }, { "osc1.level", 0.66 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
+            { "osc2.level", 0.24 }, { "osc2.fine", -5 }, { "filter.cutoff", 2200 }, { "filter.resonance", 0.22 },
+            { "filter.envAmount", 0.22 }, { "amp.attack", 0.04 }, { "amp.decay", 0.34 }, { "amp.sustain", 0.72 },
+            { "amp.release", 0.32 }, { "voice.mode", 1 }, { "master.volume", 0.64 } } },
+        { "Two-Osc Detune Choir", "Pad", { "pad", "detune", "beating" },
+          "A wide beginner-friendly detune patch that makes oscillator beating visible in the waveform.",
+          { { "osc1.wave", 2 }, { "osc1.level", 0.46 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
+            { "osc2.level", 0.46 }, { "osc2.fine", 12 }, { "filter.cutoff", 3000 }, { "filter.resonance", 0.14 },
+            { "amp.attack", 0.72 }, { "amp.decay", 1.2 }, { "amp.sustain", 0.82 }, { "amp.release", 1.6 },
+            { "lfo.wave", 0 }, { "lfo.rate", 0.35 }, { "lfo.amount", 0.06 }, { "lfo.destination", 1 },
+            { "master.volume", 0.68 } } },
+        { "Subtle Triangle Keys", "Keys", { "keys", "triangle", "soft" },
+          "A gentle triangle/sine key patch for hearing how simple waves can still feel musical.",
+          { { "osc1.wave", 1 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 0 },
+            { "osc2.level", 0.18 }, { "osc2.octave", 1 }, { "filter.cutoff", 5200 }, { "filter.resonance", 0.1 },
+            { "amp.attack", 0.012 }, { "amp.decay", 0.42 }, { "amp.sustain", 0.54 }, { "amp.release", 0.38 },
+            { "master.volume", 0.7 } } },
+        { "Chiptune Gate", "Motion", { "sync", "square", "amplitude" },
+          "A square-wave amplitude LFO locked to sixteenth notes for instant rhythmic synthesis.",
+          { { "osc1.wave", 3 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 3 }, { "osc2.octave", 1 },
+            { "osc2.level", 0.22 }, { "filter.cutoff", 7200 }, { "filter.resonance", 0.18 },
+            { "amp.attack", 0.002 }, { "amp.decay", 0.18 }, { "amp.sustain", 0.7 }, { "amp.release", 0.08 },
+            { "lfo.wave", 2 }, { "lfo.sync", 1 }, { "lfo.division", 4 }, { "lfo.amount", 0.62 },
+            { "lfo.destination", 2 }, { "master.volume", 0.58 } } },
+        { "Dark Sync Bass", "Bass", { "bass", "sync", "filter-lfo" },
+          "A host-synced filter pulse bass with a darker two-oscillator body.",
+          { { "osc1.wave", 3 }, { "osc1.octave", -1 }, { "osc1.level", 0.74 }, { "osc2.on", 1 },
+            { "osc2.wave", 2 }, { "osc2.octave", -1 }, { "osc2.level", 0.38 }, { "osc2.fine", -4 },
+            { "filter.cutoff", 520 }, { "filter.resonance", 0.46 }, { "filter.envAmount", 0.42 },
+            { "amp.attack", 0.003 }, { "amp.decay", 0.26 }, { "amp.sustain", 0.56 }, { "amp.release", 0.08 },
+            { "lfo.wave", 1 }, { "lfo.sync", 1 }, { "lfo.division", 3 }, { "lfo.amount", 0.28 },
+            { "lfo.destination", 1 }, { "voice.mode", 1 }, { "master.volume", 0.62 } } },
+        { "Prism Bell", "Keys", { "bell", "octave", "glass" },
+          "A glassy octave patch with no noise, built to show how sine and triangle layers combine.",
+          { { "osc1.wave", 0 }, { "osc1.level", 0.56 }, { "osc2.on", 1 }, { "osc2.wave", 1 }, { "osc2.octave", 1 },
+            { "osc2.level", 0.34 }, { "osc2.fine", 3 }, { "filter.cutoff", 9500 }, { "filter.resonance", 0.12 },
+            { "amp.attack", 0.004 }, { "amp.decay", 1.35 }, { "amp.sustain", 0 }, { "amp.release", 1.1 },
+            { "master.volume", 0.7 } } },
+        { "Airwave Drone", "Pad", { "pad", "drone", "lfo" },
+          "Slow, airy motion for exploring LFO-to-filter modulation without needing to play fast notes.",
+          { { "osc1.wave", 1 }, { "osc1.octave", -1 }, { "osc1.level", 0.46 }, { "osc2.on", 1 },
+            { "osc2.wave", 2 }, { "osc2.level", 0.32 }, { "osc2.fine", -9 }, { "noise.level", 0.08 },
+            { "filter.cutoff", 1500 }, { "filter.resonance", 0.2 }, { "amp.attack", 2.2 }, { "amp.decay", 2 },
+            { "amp.sustain", 0.84 }, { "amp.release", 3 }, { "lfo.wave", 0 }, { "lfo.rate", 0.12 },
+            { "lfo.amount", 0.2 }, { "lfo.destination", 1 }, { "master.volume", 0.66 } } },
+    };
+    return presets;
+}
+
+//==============================================================================
+class PresetManagerTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        removePresetFolders();
+        processor.addListener (&host);
+    }
+
+    void TearDown() override
+    {
+        processor.removeListener (&host);
+        removePresetFolders();
+    }
+
+    static void removePresetFolders()
+    {
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Velko Audio Labs")
+            .deleteRecursively();
+    }
+
+    PresetManager& manager()           { return processor.presetManager; }
+    juce::File folder()                { return manager().getUserPresetDirectory(); }
+    float plain (const juce::String& id) { return Parameters::getParameterPlainValue (processor.apvts, id); }
+
+    /** Every name in the preset folder, files and folders alike, so stray files show up too. */
+    juce::String folderEntries()
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : folder().findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (entry.getFileName());
+
+        names.sort (false);
+        return names.joinIntoString (" | ");
+    }
+
+    void makeUserPresetCurrent (const juce::String& name, const juce::File& file = {}, int factoryIndex = 0)
+    {
+        CurrentPreset user;
+        user.currentFactoryIndex = factoryIndex;
+        user.currentPresetName = name;
+        user.currentCategory = "User";
+        user.currentDescription = "User preset saved from Orbelune.";
+        user.userPresetFile = file;
+        user.isFactoryPreset = false;
+        manager().setCurrentPreset (user);
+    }
+
+    std::vector<int> soundParameterIndices()
+    {
+        std::vector<int> indices;
+
+        for (const auto* id : soundParameterIds)
+            indices.push_back (processor.apvts.getParameter (id)->getParameterIndex());
+
+        return indices;
+    }
+
+    void resetHost()
+    {
+        host.begun.clear();
+        host.ends = 0;
+        host.changes = 0;
+    }
+
+    PresetTestProcessor processor;
+    HostRecorder host;
+};
+
+void expectSameCurrent (const CurrentPreset& expected, const CurrentPreset& actual)
+{
+    EXPECT_EQ (expected.currentFactoryIndex, actual.currentFactoryIndex);
+    EXPECT_EQ (expected.currentPresetName, actual.currentPresetName);
+    EXPECT_EQ (expected.currentCategory, actual.currentCategory);
+    EXPECT_EQ (expected.currentDescription, actual.currentDescription);
+    EXPECT_EQ (expected.userPresetFile.getFullPathName(), actual.userPresetFile.getFullPathName());
+    EXPECT_EQ (expected.isFactoryPreset, actual.isFactoryPreset);
+}
+
+juce::String savedPresetName (const juce::File& file)
+{
+    const auto xml = juce::XmlDocument::parse (file);
+    return xml != nullptr ? xml->getStringAttribute ("presetName", "<missing>") : juce::String ("<unreadable>");
+}
+
+float defaultPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    auto* parameter = apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+// Values pass through the parameters' normalised form, so allow float rounding but nothing a typo could hide in.
+double tolerance (double expected) { return 1.0e-4 + 1.0e-6 * std::abs (expected); }
+
+} // namespace
+
+//==============================================================================
+TEST (FactoryPresets, TableHoldsTheListedPresetsWithEverySoundParameterInOrder)
+{
+    const auto& presets = PresetManager::factoryPresets();
+    EXPECT_EQ (&presets, &PresetManager::factoryPresets());
+    ASSERT_EQ (presets.size(), expectedPresets().size());
+
+    juce::StringArray categoriesInOrder;
+
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        SCOPED_TRACE ("preset " + std::to_string (i));
+        const auto& preset = presets[i];
+        const auto& expected = expectedPresets()[i];
+
+        EXPECT_EQ (preset.name, juce::String (expected.name));
+        EXPECT_EQ (preset.category, juce::String (expected.category));
+        EXPECT_EQ (preset.description, juce::String (expected.description));
+        EXPECT_EQ (preset.tags, juce::StringArray (expected.tags.data(), (int) expected.tags.size()));
+
+        ASSERT_EQ (preset.values.size(), soundParameterIds.size());
+
+        for (size_t v = 0; v < soundParameterIds.size(); ++v)
+            EXPECT_EQ (preset.values[v].parameterId, juce::String (soundParameterIds[v]));
+
+        categoriesInOrder.addIfNotAlreadyThere (preset.category);
+    }
+
+    EXPECT_EQ (categoriesInOrder.joinIntoString (","), "Starter,Pluck,Pad,Bass,Lead,Motion,FX,Keys");
+}
+
+TEST_F (PresetManagerTest, EachFactoryPresetReachesTheParametersAsOneGestureEach)
+{
+    // The editor's own settings belong to no preset, so non-default values must survive every load.
+    Parameters::setParameterPlainValue (processor.apvts, "ui.hints", 0.0f);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.theme", 1.0f);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.size", 110.0f);
+
+    for (size_t i = 0; i < expectedPresets().size(); ++i)
+    {
+        SCOPED_TRACE ("preset " + std::to_string (i));
+        const auto& expected = expectedPresets()[i];
+
+        resetHost();
+        manager().loadFactoryPreset ((int) i);
+
+        for (const auto* id : soundParameterIds)
+        {
+            double value = defaultPlainValue (processor.apvts, id);
+
+            for (const auto& [overriddenId, overrideValue] : expected.overrides)
+                if (juce::String (overriddenId) == id)
+                    value = overrideValue;
+
+            EXPECT_NEAR (plain (id), value, tolerance (value)) << id;
+        }
+
+        EXPECT_EQ (host.begun, soundParameterIndices());
+        EXPECT_EQ (host.ends, 33);
+
+        const auto current = manager().getCurrentPreset();
+        EXPECT_EQ (current.currentFactoryIndex, (int) i);
+        EXPECT_EQ (current.currentPresetName, juce::String (expected.name));
+        EXPECT_EQ (current.currentCategory, juce::String (expected.category));
+        EXPECT_EQ (current.currentDescription, juce::String (expected.description));
+        EXPECT_EQ (current.userPresetFile.getFullPathName(), "");
+        EXPECT_TRUE (current.isFactoryPreset);
+    }
+
+    EXPECT_NEAR (plain ("ui.hints"), 0.0, 1.0e-6);
+    EXPECT_NEAR (plain ("ui.theme"), 1.0, 1.0e-6);
+    EXPECT_NEAR (plain ("ui.size"), 110.0, 1.0e-4);
+}
+
+TEST_F (PresetManagerTest, NewManagerStartsAtInitAndPresetZeroIsExactlyTheDefaults)
+{
+    const CurrentPreset atConstruction;
+    expectSameCurrent (atConstruction, manager().getCurrentPreset());
+    EXPECT_EQ (atConstruction.currentPresetName, "Init Patch");
+    EXPECT_EQ (atConstruction.currentDescription, "A clean saw oscillator with a wide-open filter.");
+    EXPECT_FALSE (folder().exists());
+
+    manager().loadFactoryPreset (0);
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_FLOAT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+    }
+
+    EXPECT_EQ (manager().getCurrentPreset().currentPresetName, "Init Patch");
+}
+
+TEST_F (PresetManagerTest, IndexOutsideTheTableIsClampedToItsEnds)
+{
+    manager().loadFactoryPreset (5);
+    manager().loadFactoryPreset (-3);
+    EXPECT_EQ (manager().getCurrentPreset().currentFactoryIndex, 0);
+    EXPECT_EQ (manager().getCurrentPreset().currentPresetName, "Init Patch");
+    EXPECT_NEAR (plain ("osc1.octave"), 0.0, 1.0e-6);
+
+    manager().loadFactoryPreset (99);
+    EXPECT_EQ (manager().getCurrentPreset().currentFactoryIndex, 16);
+    EXPECT_EQ (manager().getCurrentPreset().currentPresetName, "Airwave Drone");
+    EXPECT_NEAR (plain ("amp.attack"), 2.2, tolerance (2.2));
+}
+
+TEST_F (PresetManagerTest, ListenersSeeTheNewIndexAndCanReadTheFieldsFromAnotherThreadDuringALoad)
+{
+    std::vector<int> indexSeenByListener;
+    std::atomic<bool> otherThreadRead { false };
+    std::thread reader;
+
+    host.onChange = [&]
+    {
+        indexSeenByListener.push_back (manager().getCurrentPreset().currentFactoryIndex);
+
+        if (reader.joinable())
+            return;
+
+        // A host thread asking for the state while a listener runs must not be kept waiting.
+        reader = std::thread ([&] { manager().getCurrentPreset(); otherThreadRead = true; });
+
+        for (int i = 0; i < 200 && ! otherThreadRead; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    };
+
+    manager().loadFactoryPreset (13);
+    host.onChange = nullptr;
+    reader.join();
+
+    EXPECT_TRUE (otherThreadRead);
+    ASSERT_FALSE (indexSeenByListener.empty());
+
+    for (auto index : indexSeenByListener)
+        EXPECT_EQ (index, 13);
+}
+
+//==============================================================================
+TEST_F (PresetManagerTest, SavingAFactoryPresetAddsTheUserSuffixOnceAndKeepsTheIndex)
+{
+    manager().loadFactoryPreset (5);
+    manager().saveCurrentAsUserPreset();
+
+    const auto file = folder().getChildFile ("Gravity Bass User.orbelunepreset");
+    EXPECT_EQ (folderEntries(), "Gravity Bass User.orbelunepreset");
+    EXPECT_EQ (savedPresetName (file), "Gravity Bass User");
+
+    auto expected = manager().getCurrentPreset();
+    EXPECT_EQ (expected.currentFactoryIndex, 5);
+    EXPECT_EQ (expected.currentPresetName, "Gravity Bass User");
+    EXPECT_EQ (expected.currentCategory, "User");
+    EXPECT_EQ (expected.currentDescription, "User preset saved from Orbelune.");
+    EXPECT_EQ (expected.userPresetFile.getFullPathName(), file.getFullPathName());
+    EXPECT_FALSE (expected.isFactoryPreset);
+
+    // The saved preset is now current, so saving again replaces its own file.
+    Parameters::setParameterPlainValue (processor.apvts, "filter.cutoff", 333.0f);
+    manager().saveCurrentAsUserPreset();
+
+    EXPECT_EQ (folderEntries(), "Gravity Bass User.orbelunepreset");
+    EXPECT_EQ (savedPresetName (file), "Gravity Bass User");
+    EXPECT_TRUE (file.loadFileAsString().contains ("<Parameter id=\"filter.cutoff\" value=\"333.0\"/>"));
+    expectSameCurrent (expected, manager().getCurrentPreset());
+}
+
+TEST_F (PresetManagerTest, NamesBecomeLegalFileNamesDirectlyInsideThePresetFolder)
+{
+    struct Case
+    {
+        juce::String currentName;
+        bool factoryCurrent;
+        juce::String expectedFileName;
+        juce::String expectedPresetName;
+    };
+
+    const juce::String longName = juce::String::repeatedString ("x", 200);
+
+    const Case cases[] {
+        { "   ",        true,  "Untitled Orbelune Patch User.orbelunepreset", "Untitled Orbelune Patch User" },
+        { "   ",        false, "Untitled Orbelune Patch.orbelunepreset",      "Untitled Orbelune Patch" },
+        { "  Soft Pad ", false, "Soft Pad.orbelunepreset",                    "Soft Pad" },
+        { "???",        false, "Untitled Orbelune Patch.orbelunepreset",      "???" },
+        { ".",          false, "Untitled Orbelune Patch.orbelunepreset",      "." },
+        { "..",         false, "Untitled Orbelune Patch.orbelunepreset",      ".." },
+        { "A/B Pad",    false, "AB Pad.orbelunepreset",                       "A/B Pad" },
+        { longName,     false, longName.substring (0, 128) + ".orbelunepreset", longName },
+        { "Lead 1.2",   false, "Lead 1.2.orbelunepreset",                     "Lead 1.2" },
+        // A leading "~" would otherwise be read as someone's home folder.
+        { "~",          false, "~.orbelunepreset",                            "~" },
+        { "~root",      false, "~root.orbelunepreset",                        "~root" },
+        { "~/Escape",   false, "~Escape.orbelunepreset",                      "~/Escape" },
+        { "../Escape",  false, "..Escape.orbelunepreset",                     "../Escape" },
+        { "~",          true,  "~ User.orbelunepreset",                       "~ User" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (("name \"" + c.currentName + "\"").toStdString());
+        removePresetFolders();
+
+        if (c.factoryCurrent)
+        {
+            auto factory = CurrentPreset();
+            factory.currentPresetName = c.currentName;
+            manager().setCurrentPreset (factory);
+        }
+        else
+        {
+            makeUserPresetCurrent (c.currentName);
+        }
+
+        manager().saveCurrentAsUserPreset();
+
+        EXPECT_EQ (folderEntries(), c.expectedFileName);
+
+        const auto current = manager().getCurrentPreset();
+        EXPECT_EQ (current.userPresetFile.getParentDirectory().getFullPathName(), folder().getFullPathName());
+        EXPECT_EQ (current.userPresetFile.getFileName(), c.expectedFileName);
+        EXPECT_EQ (current.currentPresetName, c.expectedPresetName);
+        EXPECT_EQ (savedPresetName (current.userPresetFile), c.expectedPresetName);
+    }
+}
+
+TEST_F (PresetManagerTest, NamesThatDifferAfterTheLastPointSaveToTwoFiles)
+{
+    makeUserPresetCurrent ("Lead 1.2");
+    manager().saveCurrentAsUserPreset();
+    makeUserPresetCurrent ("Lead 1.7");
+    manager().saveCurrentAsUserPreset();
+
+    EXPECT_EQ (folderEntries(), "Lead 1.2.orbelunepreset | Lead 1.7.orbelunepreset");
+    EXPECT_EQ (savedPresetName (folder().getChildFile ("Lead 1.2.orbelunepreset")), "Lead 1.2");
+    EXPECT_EQ (savedPresetName (folder().getChildFile ("Lead 1.7.orbelunepreset")), "Lead 1.7");
+}
+
+TEST_F (PresetManagerTest, PresetNameIsEscapedAndTheFileStaysAscii)
+{
+    const auto name = juce::String::fromUTF8 ("Caf\xc3\xa9 & <Bass>");
+    makeUserPresetCurrent (name);
+    manager().saveCurrentAsUserPreset();
+
+    const auto file = folder().getChildFile (juce::String::fromUTF8 ("Caf\xc3\xa9 & Bass.orbelunepreset"));
+    ASSERT_TRUE (file.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const std::string text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+
+    EXPECT_NE (text.find ("presetName=\"Caf&#233; &amp; &lt;Bass&gt;\""), std::string::npos) << text;
+
+    for (auto byte : text)
+        EXPECT_LT ((unsigned char) byte, 0x80u);
+
+    EXPECT_EQ (savedPresetName (file), name);
+}
+
+TEST_F (PresetManagerTest, SaveChangesNothingWhenThePresetFolderCannotBeMade)
+{
+    // Root ignores permissions, so a regular file where the folder belongs is what makes it unwritable.
+    ASSERT_TRUE (folder().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (folder().replaceWithText ("not a folder"));
+
+    manager().loadFactoryPreset (3);
+    const auto before = manager().getCurrentPreset();
+
+    manager().saveCurrentAsUserPreset();
+
+    expectSameCurrent (before, manager().getCurrentPreset());
+    EXPECT_TRUE (folder().existsAsFile());
+    EXPECT_EQ (folder().loadFileAsString(), "not a folder");
+    EXPECT_EQ (folder().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (PresetManagerTest, FailedReplacementKeepsTheCurrentPresetAndLeavesNoTemporaryFile)
+{
+    // A non-empty folder under the target's name cannot be replaced by the written file.
+    const auto blocker = folder().getChildFile ("Init Patch User.orbelunepreset");
+    ASSERT_TRUE (blocker.getChildFile ("keep").create().wasOk());
+
+    manager().loadFactoryPreset (0);
+    const auto before = manager().getCurrentPreset();
+
+    manager().saveCurrentAsUserPreset();
+
+    expectSameCurrent (before, manager().getCurrentPreset());
+    EXPECT_EQ (folderEntries(), "Init Patch User.orbelunepreset");
+    EXPECT_TRUE (blocker.getChildFile ("keep").existsAsFile());
+}
+
+TEST_F (PresetManagerTest, SavedFileMatchesTheGoldenFileByteForByte)
+{
+    // Preset 6 wraps the root's attributes before "category" and holds float texts such as the
+    // snapped LFO rate, whose nearest single-precision value is not that of 5.8.
+    manager().loadFactoryPreset (6);
+    manager().saveCurrentAsUserPreset();
+
+    const auto bytesOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    };
+
+    const auto golden = bytesOf (juce::File (ORBELUNE_TEST_DATA_DIR).getChildFile ("MoonlitMonoLeadUser.orbelunepreset"));
+    ASSERT_FALSE (golden.empty());
+    EXPECT_EQ (bytesOf (folder().getChildFile ("Moonlit Mono Lead User.orbelunepreset")), golden);
+}
+
+//==============================================================================
+TEST_F (PresetManagerTest, ListingIsCaseInsensitivelySortedAndHoldsOnlyPresetFilesOfTheFolder)
+{
+    EXPECT_TRUE (manager().getUserPresetFiles().isEmpty());
+    EXPECT_FALSE (folder().exists());
+    EXPECT_EQ (folder().getFullPathName(),
+               juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                   .getChildFile ("Velko Audio Labs/Velko Orbelune/Presets").getFullPathName());
+
+    for (const auto* name : { "b.orbelunepreset", "A.orbelunepreset", "C.orbelunepreset", "D.ORBELUNEPRESET",
+                              "_z.orbelunepreset", ".hidden.orbelunepreset", "notes.txt", "sub/inner.orbelunepreset" })
+        ASSERT_TRUE (folder().getChildFile (name).create().wasOk()) << name;
+
+    ASSERT_TRUE (folder().getChildFile ("x.orbelunepreset").createDirectory().wasOk());
+
+    juce::StringArray listed;
+
+    for (const auto& file : manager().getUserPresetFiles())
+    {
+        EXPECT_EQ (file.getParentDirectory().getFullPathName(), folder().getFullPathName());
+        listed.add (file.getFileName());
+    }
+
+    EXPECT_EQ (listed.joinIntoString (" "),
+               ".hidden.orbelunepreset A.orbelunepreset b.orbelunepreset C.orbelunepreset D.ORBELUNEPRESET _z.orbelunepreset");
+}
+
+//==============================================================================
+TEST_F (PresetManagerTest, DeletingTheCurrentUserPresetReappliesTheLastFactoryPreset)
+{
+    manager().loadFactoryPreset (7);
+    manager().saveCurrentAsUserPreset();
+    const auto file = manager().getCurrentPreset().userPresetFile;
+    ASSERT_TRUE (file.existsAsFile());
+
+    Parameters::setParameterPlainValue (processor.apvts, "filter.cutoff", 300.0f);
+    Parameters::setParameterPlainValue (processor.apvts, "osc1.wave", 0.0f);
+    resetHost();
+
+    manager().deleteCurrentUserPreset();
+
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (host.begun, soundParameterIndices());
+    EXPECT_NEAR (plain ("filter.cutoff"), 1800.0, tolerance (1800.0));
+    EXPECT_NEAR (plain ("osc1.wave"), 3.0, 1.0e-6);
+
+    const auto current = manager().getCurrentPreset();
+    EXPECT_EQ (current.currentFactoryIndex, 7);
+    EXPECT_EQ (current.currentPresetName, "Waterline Arp");
+    EXPECT_EQ (current.currentCategory, "Motion");
+    EXPECT_EQ (current.userPresetFile.getFullPathName(), "");
+    EXPECT_TRUE (current.isFactoryPreset);
+}
+
+TEST_F (PresetManagerTest, DeleteDoesNothingUnlessACurrentUserPresetFileCanBeRemoved)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (PresetManagerTest&)> arrange; // returns the entry that must survive
+    };
+
+    const Case cases[] {
+        { "factory preset current", [] (PresetManagerTest& t)
+          {
+              t.manager().saveCurrentAsUserPreset();
+              const auto file = t.manager().getCurrentPreset().userPresetFile;
+              t.manager().loadFactoryPreset (2);
+              return file;
+          } },
+        { "file removed by hand", [] (PresetManagerTest& t)
+          {
+              t.manager().saveCurrentAsUserPreset();
+              t.manager().getCurrentPreset().userPresetFile.deleteFile();
+              return juce::File();
+          } },
+        { "file is a folder", [] (PresetManagerTest& t)
+          {
+              const auto dir = t.folder().getChildFile ("Pad.orbelunepreset");
+              dir.createDirectory();
+              t.makeUserPresetCurrent ("Pad", dir, 4);
+              return dir;
+          } },
+        { "file lacks the extension", [] (PresetManagerTest& t)
+          {
+              const auto notes = t.folder().getChildFile ("Pad.txt");
+              notes.create();
+              t.makeUserPresetCurrent ("Pad", notes, 4);
+              return notes;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        removePresetFolders();
+        manager().loadFactoryPreset (1);
+
+        const auto survivor = c.arrange (*this);
+        Parameters::setParameterPlainValue (processor.apvts, "filter.cutoff", 300.0f);
+        const auto before = manager().getCurrentPreset();
+        resetHost();
+
+        manager().deleteCurrentUserPreset();
+
+        expectSameCurrent (before, manager().getCurrentPreset());
+        EXPECT_TRUE (host.begun.empty());
+        EXPECT_NEAR (plain ("filter.cutoff"), 300.0, tolerance (300.0));
+
+        if (survivor != juce::File())
+        {
+            EXPECT_TRUE (survivor.exists());
+        }
+    }
+}
+
+//==============================================================================
+TEST_F (PresetManagerTest, ReaderOnAnotherThreadAlwaysGetsAConsistentCopy)
+{
+    CurrentPreset first;
+    first.currentFactoryIndex = 3;
+    first.currentPresetName = "First name that is long enough to live on the heap";
+    first.currentCategory = "Pad";
+    first.currentDescription = "First description";
+
+    CurrentPreset second;
+    second.currentFactoryIndex = 11;
+    second.currentPresetName = "Second";
+    second.currentCategory = "User";
+    second.currentDescription = "Second description, also long enough to need its own allocation";
+    second.userPresetFile = folder().getChildFile ("Second.orbelunepreset");
+    second.isFactoryPreset = false;
+
+    const auto matches = [] (const CurrentPreset& a, const CurrentPreset& b)
+    {
+        return a.currentFactoryIndex == b.currentFactoryIndex && a.currentPresetName == b.currentPresetName
+            && a.currentCategory == b.currentCategory && a.currentDescription == b.currentDescription
+            && a.userPresetFile == b.userPresetFile && a.isFactoryPreset == b.isFactoryPreset;
+    };
+
+    manager().setCurrentPreset (first);
+    std::atomic<bool> stop { false };
+    std::atomic<int> torn { 0 }, reads { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! stop)
+        {
+            const auto copy = manager().getCurrentPreset();
+
+            if (! matches (copy, first) && ! matches (copy, second))
+                ++torn;
+
+            ++reads;
+        }
+    });
+
+    for (int i = 0; i < 20000; ++i)
+        manager().setCurrentPreset ((i % 2) == 0 ? second : first);
+
+    while (reads < 1000)
+        std::this_thread::yield();
+
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ (torn.load(), 0);
+}

@@ -1,0 +1,331 @@
+#include "ProcessorFixture.h"
+
+#include <cmath>
+
+namespace
+{
+float channelMean (const juce::AudioBuffer<float>& buffer, int sample)
+{
+    auto sum = 0.0f;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        sum += buffer.getSample (ch, sample);
+    return sum / (float) std::max (1, buffer.getNumChannels());
+}
+
+/** A play head that reports a fixed tempo, or no tempo at all. */
+struct FixedTempoPlayHead : juce::AudioPlayHead
+{
+    std::optional<double> bpm;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm)
+            info.setBpm (*bpm);
+        return info;
+    }
+};
+} // namespace
+
+using ProcessorTest = ProcessorFixture;
+
+TEST_F (ProcessorTest, ProgramInterfaceFollowsTheFactoryTable)
+{
+    EXPECT_EQ (processor.getNumPrograms(), 17);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Init Patch");
+    EXPECT_EQ (processor.getProgramName (16), "Airwave Drone");
+    EXPECT_EQ (processor.getProgramName (17), "");
+    EXPECT_EQ (processor.getProgramName (-1), "");
+
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 720.0f);
+
+    // A user preset keeps the last factory index as the current program.
+    processor.presetManager.saveCurrentAsUserPreset();
+    EXPECT_FALSE (processor.presetManager.getCurrentPreset().isFactoryPreset);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+
+    processor.setCurrentProgram (-3);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (logText().contains ("loadFactoryPreset index=-3\r\n"));
+    EXPECT_TRUE (logText().fromLastOccurrenceOf ("loadFactoryPreset index=-3", false, false).contains (" | panic\r\n"));
+}
+
+TEST_F (ProcessorTest, AcceptsOnlyMonoOrStereoMainOutput)
+{
+    using Set = juce::AudioChannelSet;
+    const struct { Set output; Set input; bool supported; } cases[] = {
+        { Set::stereo(), Set::disabled(), true },
+        { Set::mono(), Set::disabled(), true },
+        { Set::stereo(), Set::create5point1(), true },
+        { Set::disabled(), Set::disabled(), false },
+        { Set::create5point1(), Set::disabled(), false },
+        { Set::quadraphonic(), Set::stereo(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (c.output);
+        layout.inputBuses.add (c.input);
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.supported) << c.output.getDescription();
+    }
+
+    EXPECT_FALSE (processor.isBusesLayoutSupported ({}));
+}
+
+TEST_F (ProcessorTest, LogsItsLifeWithExactLines)
+{
+    const auto text = logText();
+    EXPECT_TRUE (text.contains (" | AudioProcessor constructor begin\r\n"));
+    EXPECT_TRUE (text.contains (" | AudioProcessor constructor end\r\n"));
+    EXPECT_TRUE (text.contains (" | prepareToPlay sampleRate=48000 blockSize=512 outputs=2\r\n"));
+
+    processor.prepareToPlay (44100.0, 256);
+    processor.releaseResources();
+    EXPECT_TRUE (logText().contains (" | prepareToPlay sampleRate=44100 blockSize=256 outputs=2\r\n"));
+    EXPECT_TRUE (logText().contains (" | releaseResources\r\n"));
+
+    // A second processor in the same process finds the log open: no second banner or header.
+    {
+        MoraventAudioProcessor second;
+    }
+    const auto after = logText();
+    EXPECT_EQ (after.indexOf ("Logger initialised"), after.lastIndexOf ("Logger initialised"));
+    EXPECT_EQ (after.indexOf ("Velko Orbelune debug log"), after.lastIndexOf ("Velko Orbelune debug log"));
+    EXPECT_NE (after.indexOf ("AudioProcessor constructor end"), after.lastIndexOf ("AudioProcessor constructor end"));
+}
+
+TEST_F (ProcessorTest, MasterGainRampLastsTwentyMilliseconds)
+{
+    for (const auto& [rate, steps] : { std::pair { 44100.0, 882 }, std::pair { 48000.0, 960 } })
+    {
+        processor.prepareToPlay (rate, blockSize);
+        auto first = processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 } }));
+        ASSERT_GT (first.getMagnitude (0, blockSize), 0.01f) << "the note should sound at the set volume at once";
+
+        setParameter ("master.volume", 0.0f);
+        juce::AudioBuffer<float> stream (2, 4 * blockSize);
+        for (int b = 0; b < 4; ++b)
+        {
+            auto block = processBlock();
+            for (int ch = 0; ch < 2; ++ch)
+                stream.copyFrom (ch, b * blockSize, block, ch, 0, blockSize);
+        }
+
+        // The linear ramp reaches 0 at its last step, and every sample from there on is exactly 0.
+        int firstSilent = -1;
+        for (int i = stream.getNumSamples() - 1; i >= 0 && stream.getSample (0, i) == 0.0f && stream.getSample (1, i) == 0.0f; --i)
+            firstSilent = i;
+        EXPECT_EQ (firstSilent, steps - 1) << rate;
+
+        processor.panic();
+        setParameter ("master.volume", 0.75f);
+    }
+}
+
+TEST_F (ProcessorTest, ScopeKeepsEveryFourthSampleAcrossBlocks)
+{
+    processBlock (0, midiOf ({ { juce::MidiMessage::noteOn (1, 57, 1.0f), 0 } }));
+    EXPECT_EQ (processor.scopeBuffer.writeIndex.load(), 0) << "a block of 0 samples stores nothing";
+
+    const auto first = processBlock (6);
+    ASSERT_EQ (processor.scopeBuffer.writeIndex.load(), 1);
+    EXPECT_EQ (processor.scopeBuffer.samples[0].load(), channelMean (first, 3));
+    EXPECT_NE (channelMean (first, 3), 0.0f);
+
+    const auto second = processBlock (6);
+    ASSERT_EQ (processor.scopeBuffer.writeIndex.load(), 3);
+    EXPECT_EQ (processor.scopeBuffer.samples[1].load(), channelMean (second, 1));
+    EXPECT_EQ (processor.scopeBuffer.samples[2].load(), channelMean (second, 5));
+
+    // Fill the ring past its end: the index wraps, and the reader gets the newest 2048 oldest first.
+    std::vector<float> stored;
+    int counter = 0;  // samples since the last store
+    for (int b = 0; b < 20; ++b)
+    {
+        const auto block = processBlock (500);
+        for (int i = 0; i < 500; ++i)
+            if (++counter == 4)
+            {
+                counter = 0;
+                stored.push_back (channelMean (block, i));
+            }
+    }
+    ASSERT_GT (stored.size(), 2048u);
+    EXPECT_EQ (processor.scopeBuffer.writeIndex.load(), (3 + (int) stored.size()) % 2048);
+
+    const auto copy = processor.scopeBuffer.copyOldestFirst();
+    for (size_t i = 0; i < 2048; ++i)
+        ASSERT_EQ (copy[i], stored[stored.size() - 2048 + i]) << i;
+}
+
+TEST_F (ProcessorTest, MonoOutputAndChannelLessBlocks)
+{
+    // A mono block: the voices write channel 0 and the scope stores it as is.
+    const auto mono = processBlock (8, midiOf ({ { juce::MidiMessage::noteOn (1, 69, 1.0f), 0 } }), 1);
+    EXPECT_GT (mono.getMagnitude (0, 0, 8), 0.0f);
+    EXPECT_EQ (processor.scopeBuffer.samples[0].load(), mono.getSample (0, 3));
+    EXPECT_EQ (processor.scopeBuffer.samples[1].load(), mono.getSample (0, 7));
+
+    // No channel: nothing is rendered, but every 4th sample still stores a 0.
+    processor.scopeBuffer.samples[2].store (0.5f);
+    processBlock (4, {}, 0);
+    EXPECT_EQ (processor.scopeBuffer.writeIndex.load(), 3);
+    EXPECT_EQ (processor.scopeBuffer.samples[2].load(), 0.0f);
+}
+
+TEST_F (ProcessorTest, ZeroSampleBlockStillDispatchesNotes)
+{
+    processBlock (0, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 } }));
+    EXPECT_EQ (activeVoiceCount(), 1);
+}
+
+TEST_F (ProcessorTest, PerformanceScanReachesEveryVoice)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::MidiMessage> events;
+        float bend, modWheel, expression, aftertouch;
+    };
+
+    const Case cases[] = {
+        { "wheel at top", { juce::MidiMessage::pitchWheel (1, 16383) }, 1.999755859375f, 0, 1, 0 },
+        { "wheel at bottom", { juce::MidiMessage::pitchWheel (3, 0) }, -2.0f, 0, 1, 0 },
+        { "mod wheel", { juce::MidiMessage::controllerEvent (2, 1, 127) }, 0, 1, 1, 0 },
+        { "later of 7 and 11 wins", { juce::MidiMessage::controllerEvent (1, 7, 0), juce::MidiMessage::controllerEvent (1, 11, 64) }, 0, 0, 64.0f / 127.0f, 0 },
+        { "other controllers ignored", { juce::MidiMessage::controllerEvent (1, 74, 0) }, 0, 0, 1, 0 },
+        { "poly then channel pressure", { juce::MidiMessage::aftertouchChange (1, 60, 127), juce::MidiMessage::channelPressureChange (1, 0) }, 0, 0, 1, 0 },
+        { "channel pressure", { juce::MidiMessage::channelPressureChange (16, 127) }, 0, 0, 1, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.panic();
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& e : c.events)
+            midi.addEvent (e, position++);
+        processBlock (64, midi);
+
+        for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+        {
+            EXPECT_FLOAT_EQ (voice (v).pitchBendSemitones.load(), c.bend) << c.what;
+            EXPECT_FLOAT_EQ (voice (v).modWheelAmount.load(), c.modWheel) << c.what;
+            EXPECT_FLOAT_EQ (voice (v).expressionAmount.load(), c.expression) << c.what;
+            EXPECT_FLOAT_EQ (voice (v).aftertouchAmount.load(), c.aftertouch) << c.what;
+        }
+    }
+
+    // Events cut short of their data bytes are not read past their end.
+    processor.panic();
+    juce::MidiBuffer shortEvents;
+    const juce::uint8 shortWheel[] = { 0xe0, 0x7f };
+    const juce::uint8 shortController[] = { 0xb0, 0x01 };
+    shortEvents.addEvent (shortWheel, 2, 0);
+    shortEvents.addEvent (shortController, 2, 1);
+    processBlock (64, shortEvents);
+    EXPECT_FLOAT_EQ (voice (0).pitchBendSemitones.load(), 0.0f);
+    EXPECT_FLOAT_EQ (voice (0).modWheelAmount.load(), 0.0f);
+}
+
+TEST_F (ProcessorTest, HostTempoIsClampedAndDefaultsTo120)
+{
+    FixedTempoPlayHead playHead;
+    processor.setPlayHead (&playHead);
+
+    for (const auto& [reported, expected] : { std::pair<std::optional<double>, double> { 20.0, 30.0 },
+                                             { 400.0, 300.0 }, { 90.0, 90.0 }, { std::nullopt, 120.0 } })
+    {
+        playHead.bpm = reported;
+        processBlock (16);
+        EXPECT_DOUBLE_EQ (voice (3).hostBpm.load(), expected);
+    }
+
+    processor.setPlayHead (nullptr);
+    playHead.bpm = 200.0;
+    processBlock (16);
+    EXPECT_DOUBLE_EQ (voice (3).hostBpm.load(), 120.0);
+}
+
+TEST_F (ProcessorTest, PanicSilencesAtOnceAndNextNoteStartsUnbent)
+{
+    processBlock (blockSize, midiOf ({ { juce::MidiMessage::pitchWheel (1, 16383), 0 },
+                                       { juce::MidiMessage::controllerEvent (1, 1, 127), 0 },
+                                       { juce::MidiMessage::controllerEvent (1, 64, 127), 0 },
+                                       { juce::MidiMessage::noteOn (1, 60, 1.0f), 1 },
+                                       { juce::MidiMessage::noteOn (2, 64, 1.0f), 1 },
+                                       { juce::MidiMessage::noteOn (3, 67, 1.0f), 1 } }));
+    ASSERT_EQ (activeVoiceCount(), 3);
+
+    processor.panic();
+    EXPECT_EQ (activeVoiceCount(), 0) << "no release tail";
+    for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+    {
+        EXPECT_EQ (voice (v).pitchBendSemitones.load(), 0.0f);
+        EXPECT_EQ (voice (v).modWheelAmount.load(), 0.0f);
+        EXPECT_EQ (voice (v).expressionAmount.load(), 1.0f);
+        EXPECT_EQ (voice (v).aftertouchAmount.load(), 0.0f);
+    }
+
+    // The synthesiser remembers the centre now, so a note started on channel 1 is not bent...
+    processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOn (1, 69, 1.0f), 0 } }));
+    int sounding = -1;
+    for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+        if (voice (v).isVoiceActive())
+            sounding = v;
+    ASSERT_GE (sounding, 0);
+    EXPECT_EQ (voice (sounding).pitchBendSemitones.load(), 0.0f);
+
+    // ...and the sustain pedal was released: a note-off now ends the note.
+    processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOff (1, 69), 0 } }));
+    for (int b = 0; b < 40 && activeVoiceCount() > 0; ++b)
+        processBlock();
+    EXPECT_EQ (activeVoiceCount(), 0);
+}
+
+TEST_F (ProcessorTest, MonoModeCutsOnlyTheNewNotesChannelAtBlockStart)
+{
+    setParameter ("voice.mode", 1.0f);
+    processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 },
+                                       { juce::MidiMessage::noteOn (2, 64, 1.0f), 0 } }));
+    ASSERT_EQ (activeVoiceCount(), 2);
+
+    // Velocity 0 is a note-off, so the cut uses the later real note-on (channel 2).
+    processBlock (0, midiOf ({ { juce::MidiMessage (0x90, 70, 0), 0 }, { juce::MidiMessage::noteOn (2, 67, 1.0f), 1 } }));
+    EXPECT_EQ (activeVoiceCount(), 2);
+    int onChannelOne = 0;
+    for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+        onChannelOne += voice (v).isVoiceActive() && voice (v).isPlayingChannel (1) ? 1 : 0;
+    EXPECT_EQ (onChannelOne, 1);
+
+    // Two note-ons in one block both sound; a block of note-offs cuts nothing.
+    processBlock (0, midiOf ({ { juce::MidiMessage::noteOn (3, 40, 1.0f), 0 }, { juce::MidiMessage::noteOn (3, 41, 1.0f), 5 } }));
+    EXPECT_EQ (activeVoiceCount(), 4);
+    processBlock (0, midiOf ({ { juce::MidiMessage::noteOff (3, 99), 0 } }));
+    EXPECT_EQ (activeVoiceCount(), 4);
+}
+
+TEST_F (ProcessorTest, SaturationNeverReachesItsCeiling)
+{
+    setParameter ("master.volume", 1.0f);
+    setParameter ("noise.level", 1.0f);
+    setParameter ("osc2.on", 1.0f);
+    setParameter ("osc2.level", 1.0f);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::MidiBuffer chord;
+    for (int n = 0; n < 8; ++n)
+        chord.addEvent (juce::MidiMessage::noteOn (1, 36 + n, 1.0f), 0);
+
+    auto peak = 0.0f;
+    for (int b = 0; b < 40; ++b)
+    {
+        const auto block = processBlock (blockSize, b == 0 ? chord : juce::MidiBuffer {});
+        peak = std::max (peak, block.getMagnitude (0, blockSize));
+    }
+    EXPECT_GT (peak, 0.6f);
+    EXPECT_LT (peak, 0.85f);
+}

@@ -1,0 +1,218 @@
+#include "ProcessorFixture.h"
+
+#include <thread>
+
+namespace
+{
+juce::MemoryBlock blockOf (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), block);
+    return block;
+}
+
+juce::MemoryBlock stateOf (MoraventAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::vector<float> allParameterValues (MoraventAudioProcessor& p)
+{
+    std::vector<float> values;
+    for (auto* parameter : p.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+} // namespace
+
+using StateTest = ProcessorFixture;
+
+TEST_F (StateTest, BlockIsBinaryXmlOnOneLine)
+{
+    processor.setCurrentProgram (3);
+    const auto block = stateOf (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8) | ((juce::uint32) bytes[6] << 16) | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (block.getSize(), (size_t) length + 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) bytes + 8, (int) length);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrbeluneState version=\"1.0.0\" factoryPresetIndex=\"3\" presetName=\"Neon Glass Pluck\"><MoraventParameters"))
+        << text.substring (0, 200);
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (logText().contains (" | getStateInformation\r\n"));
+}
+
+TEST_F (StateTest, RoundTripRestoresEveryParameterAndTheFirstLaunchRecord)
+{
+    processor.setCurrentProgram (5);
+    setParameter ("filter.cutoff", 1234.0f);
+    setParameter ("ui.theme", 1.0f);
+    setParameter ("ui.size", 110.0f);
+    setParameter ("ui.hints", 0.0f);
+    processor.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
+    processor.apvts.state.setProperty ("orbeluneLaunchCount", 4, nullptr);
+    const auto saved = allParameterValues (processor);
+    const auto block = stateOf (processor);
+
+    MoraventAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (allParameterValues (restored), saved);
+    EXPECT_FLOAT_EQ (Parameters::getParameterPlainValue (restored.apvts, "filter.cutoff"), 1234.0f);
+    EXPECT_EQ (restored.getCurrentProgram(), 5);
+    const auto current = restored.presetManager.getCurrentPreset();
+    EXPECT_EQ (current.currentPresetName, "Gravity Bass");
+    EXPECT_EQ (current.currentCategory, "Bass");
+    EXPECT_TRUE (current.isFactoryPreset);
+    EXPECT_TRUE ((bool) restored.apvts.state.getProperty ("orbeluneTourSeen"));
+    EXPECT_EQ ((int) restored.apvts.state.getProperty ("orbeluneLaunchCount"), 4);
+    EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String ((int) block.getSize()) + "\r\n"));
+}
+
+TEST_F (StateTest, UserPresetStateComesBackAsTheLastFactoryPreset)
+{
+    processor.setCurrentProgram (7);
+    setParameter ("osc1.level", 0.25f);
+    processor.presetManager.saveCurrentAsUserPreset();
+    ASSERT_FALSE (processor.presetManager.getCurrentPreset().isFactoryPreset);
+    const auto block = stateOf (processor);
+
+    processor.setCurrentProgram (0);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto current = processor.presetManager.getCurrentPreset();
+    EXPECT_EQ (current.currentFactoryIndex, 7);
+    EXPECT_EQ (current.currentPresetName, "Waterline Arp");
+    EXPECT_TRUE (current.isFactoryPreset);
+    EXPECT_EQ (current.userPresetFile, juce::File());
+    EXPECT_FLOAT_EQ (parameter ("osc1.level"), 0.25f);
+}
+
+TEST_F (StateTest, StoredIndexIsClampedIntoTheTable)
+{
+    const struct { juce::var index; int expected; } cases[] = { { 40, 16 }, { -2, 0 }, { juce::var(), 0 }, { "12abc", 12 } };
+
+    for (const auto& c : cases)
+    {
+        processor.setCurrentProgram (9);
+        juce::ValueTree state ("OrbeluneState");
+        state.setProperty ("version", "1.0.0", nullptr);
+        if (! c.index.isVoid())
+            state.setProperty ("factoryPresetIndex", c.index, nullptr);
+
+        setParameter ("filter.cutoff", 4321.0f);
+        const auto block = blockOf (state);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_EQ (processor.getCurrentProgram(), c.expected) << c.index.toString();
+        EXPECT_EQ (processor.presetManager.getCurrentPreset().currentPresetName, processor.getProgramName (c.expected));
+        EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 4321.0f) << "a state without parameters changes none";
+    }
+}
+
+TEST_F (StateTest, BareParameterTreeLeavesThePresetAlone)
+{
+    processor.setCurrentProgram (11);
+    auto parameters = processor.apvts.copyState();
+    for (auto child : parameters)
+        if (child.getProperty ("id") == "amp.release")
+            child.setProperty ("value", 2.5, nullptr);
+
+    const auto block = blockOf (parameters);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (parameter ("amp.release"), 2.5f);
+    EXPECT_EQ (processor.getCurrentProgram(), 11);
+    EXPECT_EQ (processor.presetManager.getCurrentPreset().currentPresetName, "Two-Osc Detune Choir");
+}
+
+TEST_F (StateTest, NonFiniteValuesKeepTheCurrentValue)
+{
+    setParameter ("filter.cutoff", 3000.0f);
+    setParameter ("lfo.rate", 2.0f);
+    auto parameters = processor.apvts.copyState();
+    for (auto child : parameters)
+    {
+        if (child.getProperty ("id") == "filter.cutoff")
+            child.setProperty ("value", "nan", nullptr);
+        if (child.getProperty ("id") == "lfo.rate")
+            child.setProperty ("value", "inf", nullptr);
+        if (child.getProperty ("id") == "amp.decay")
+            child.setProperty ("value", 1.5, nullptr);
+    }
+
+    juce::ValueTree state ("OrbeluneState");
+    state.appendChild (parameters, nullptr);
+    const auto block = blockOf (state);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 3000.0f);
+    EXPECT_FLOAT_EQ (parameter ("lfo.rate"), 2.0f);
+    EXPECT_FLOAT_EQ (parameter ("amp.decay"), 1.5f);
+    for (auto* p : processor.getParameters())
+        EXPECT_TRUE (std::isfinite (p->getValue()));
+}
+
+TEST_F (StateTest, BadBlocksChangeNothingButAreLogged)
+{
+    processor.setCurrentProgram (4);
+    setParameter ("filter.cutoff", 5555.0f);
+    const auto before = allParameterValues (processor);
+    const auto good = stateOf (processor);
+
+    std::vector<juce::MemoryBlock> bad;
+    for (size_t size = 0; size <= 8; ++size)
+        bad.emplace_back (good.getData(), size);
+    juce::Random random (42);
+    juce::MemoryBlock noise (300);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    bad.push_back (noise);
+    bad.emplace_back (good.getData(), good.getSize() / 2);
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    bad.push_back (wrongMagic);
+    bad.push_back (blockOf (juce::ValueTree ("SomethingElse")));
+
+    processor.setCurrentProgram (4);
+    setParameter ("filter.cutoff", 5555.0f);
+    for (const auto& block : bad)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (allParameterValues (processor), before) << block.getSize();
+        EXPECT_EQ (processor.getCurrentProgram(), 4);
+        EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String ((int) block.getSize()) + "\r\n"));
+    }
+    processor.setStateInformation (nullptr, 0);
+}
+
+TEST_F (StateTest, SavingOnAnotherThreadWhilePresetsChange)
+{
+    std::atomic<bool> done { false };
+    std::thread saver ([&]
+    {
+        while (! done)
+        {
+            const auto block = stateOf (processor);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            ASSERT_NE (xml, nullptr);
+            const auto index = xml->getIntAttribute ("factoryPresetIndex");
+            ASSERT_TRUE (index >= 0 && index < 17);
+            // A load sets the index before the parameters and the name after them, so the name
+            // read with an index is that preset's or the one loaded just before it.
+            const auto name = xml->getStringAttribute ("presetName");
+            const auto& presets = PresetManager::factoryPresets();
+            ASSERT_TRUE (name == presets[(size_t) index].name || name == presets[(size_t) (index + 16) % 17].name) << name;
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+        processor.presetManager.loadFactoryPreset (i % 17);
+
+    done = true;
+    saver.join();
+}
