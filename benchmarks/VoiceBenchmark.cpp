@@ -43,9 +43,10 @@ void renderHeaviestVoice (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    // A rate counter with a 1e-9 scale, inverted, reads directly as nanoseconds per voice-sample.
-    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) state.iterations() * samplesPerSecond * 1.0e-9,
-                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Inverted samples-per-second: the time per voice-sample, printed with its unit (e.g. "40ns").
+    state.counters["time_per_voice_sample"] = benchmark::Counter (samplesPerSecond,
+                                                                  benchmark::Counter::kIsIterationInvariantRate
+                                                                      | benchmark::Counter::kInvert);
 }
 
 BENCHMARK (renderHeaviestVoice)->Unit (benchmark::kMillisecond);

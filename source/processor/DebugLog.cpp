@@ -17,7 +17,20 @@ constexpr juce::int64 maxInitialLogSize = 1048576;
 constexpr int maxCrashFrames = 128;
 constexpr size_t timestampLength = 23; // "YYYY-MM-DD HH:MM:SS.mmm"
 
-std::unique_ptr<juce::FileLogger> logger;
+// JUCE keeps a plain pointer to its current logger; when the module unloads, the log must stop
+// being that logger before it is destroyed, or a late line would write through a dangling pointer.
+struct LoggerHolder
+{
+    ~LoggerHolder()
+    {
+        if (juce::Logger::getCurrentLogger() == fileLogger.get())
+            juce::Logger::setCurrentLogger (nullptr);
+    }
+
+    std::unique_ptr<juce::FileLogger> fileLogger;
+};
+
+LoggerHolder logger;
 juce::CriticalSection loggerLock;
 
 // Lets DebugLog::write skip the lock once the log is open; set only after the header lines, so a
@@ -25,7 +38,7 @@ juce::CriticalSection loggerLock;
 std::atomic<bool> logOpen { false };
 
 // The crash report runs inside a signal handler, where allocating or locking can deadlock a
-// crashed host instead of ending it. Everything it needs is prepared here when the log opens.
+// crashed host instead of ending it, so what it needs is prepared when the log opens.
 char crashLogPath[4096] = {};
 
 // localtime_r may take a lock and read time-zone files, so the handler cannot call it. Each
@@ -165,14 +178,14 @@ void DebugLog::initialise()
 {
     const juce::ScopedLock sl (loggerLock);
 
-    if (logger != nullptr)
+    if (logger.fileLogger != nullptr)
         return;
 
     const auto file = getLogFile();
     file.getParentDirectory().createDirectory();
 
-    logger = std::make_unique<juce::FileLogger> (file, "Velko Orbelune debug log", maxInitialLogSize);
-    juce::Logger::setCurrentLogger (logger.get());
+    logger.fileLogger = std::make_unique<juce::FileLogger> (file, "Velko Orbelune debug log", maxInitialLogSize);
+    juce::Logger::setCurrentLogger (logger.fileLogger.get());
 
     prepareCrashReport (file);
     juce::SystemStats::setApplicationCrashHandler (writeCrashReport);

@@ -70,10 +70,10 @@ struct PitchCache
 };
 } // namespace
 
+// juce::Random's default constructor seeds itself from the system, so every voice has its own noise.
 SynthVoice::SynthVoice (juce::AudioProcessorValueTreeState& state)
     : apvts (state)
 {
-    random.setSeedRandomly();
 }
 
 SynthVoice::RawParameter SynthVoice::raw (const char* id) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace hosttest;
 
@@ -40,7 +41,8 @@ TEST_P (HostPitchTest, InitPatchNoteSoundsAtItsPitch)
     EXPECT_NEAR (measureFrequency (audio, Steady::start, Steady::length), GetParam().hertz, GetParam().hertz * 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P (ConcertPitch, HostPitchTest, ::testing::Values (PitchCase { 69, 440.0 }, PitchCase { 81, 880.0 }));
+INSTANTIATE_TEST_SUITE_P (ConcertPitch, HostPitchTest, ::testing::Values (PitchCase { 69, 440.0 }, PitchCase { 81, 880.0 }),
+                          [] (const auto& caseInfo) { return "Note" + std::to_string (caseInfo.param.note); });
 
 TEST_F (HostedPluginTest, LeftAndRightAreIdentical)
 {
@@ -137,7 +139,7 @@ TEST_P (HostMonoModeTest, NewNoteCutsOnlyItsOwnChannelAtBlockStart)
 
 INSTANTIATE_TEST_SUITE_P (Channels, HostMonoModeTest,
                           ::testing::Values (MonoCase { 1, true }, MonoCase { 2, false }),
-                          [] (const auto& info) { return info.param.cutsFirstNote ? "SameChannel" : "OtherChannel"; });
+                          [] (const auto& caseInfo) { return caseInfo.param.cutsFirstNote ? "SameChannel" : "OtherChannel"; });
 
 struct BendCase
 {
@@ -156,7 +158,8 @@ TEST_P (HostPitchWheelTest, PitchWheelBendsTheNote)
 }
 
 INSTANTIATE_TEST_SUITE_P (WheelEnds, HostPitchWheelTest,
-                          ::testing::Values (BendCase { 16383, 1.999755859375 }, BendCase { 0, -2.0 }));
+                          ::testing::Values (BendCase { 16383, 1.999755859375 }, BendCase { 0, -2.0 }),
+                          [] (const auto& caseInfo) { return caseInfo.param.wheel > 0 ? "Up" : "Down"; });
 
 TEST_F (HostedPluginTest, ModWheelDeepensTheVibrato)
 {
@@ -191,4 +194,5 @@ TEST_P (HostExpressionTest, ExpressionControllerScalesTheLevel)
     EXPECT_GT (rmsLevel (reopened, 0, reopened.getNumSamples()), 0.5 * rmsLevel (full, 19 * blockSize, blockSize));
 }
 
-INSTANTIATE_TEST_SUITE_P (VolumeAndExpression, HostExpressionTest, ::testing::Values (7, 11));
+INSTANTIATE_TEST_SUITE_P (VolumeAndExpression, HostExpressionTest, ::testing::Values (7, 11),
+                          [] (const auto& caseInfo) { return "Controller" + std::to_string (caseInfo.param); });

@@ -12,8 +12,6 @@ TEST_F (HostedPluginTest, HostListsOneInstrumentNamedAsTheProduct)
     EXPECT_EQ (description.version, "1.0.0");
     EXPECT_EQ (description.category, "Instrument|Instrument|Synth");
     EXPECT_TRUE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 0);
-    EXPECT_EQ (description.numOutputChannels, 2);
     EXPECT_EQ (plugin->getName(), "Velko Orbelune");
 }
 

@@ -115,7 +115,7 @@ bool isSilent (const juce::AudioBuffer<float>& audio, int start, int length)
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
     {
         const auto* x = audio.getReadPointer (channel, start);
-        if (std::any_of (x, x + length, [] (float sample) { return sample != 0.0f; }))
+        if (std::any_of (x, x + length, [] (float sample) { return ! juce::exactlyEqual (sample, 0.0f); }))
             return false;
     }
 

@@ -66,6 +66,16 @@ public:
 
     SynthVoice& voice (int index = 0) { return *static_cast<SynthVoice*> (synth.getVoice (index)); }
 
+    /** Dispatches one message the way a block's MIDI is dispatched (which is also what lets the
+        synthesiser remember the wheel position for the next note). */
+    void midi (const juce::MidiMessage& message)
+    {
+        juce::AudioBuffer<float> none (1, 1);
+        juce::MidiBuffer events;
+        events.addEvent (message, 0);
+        synth.renderNextBlock (none, events, 0, 0);
+    }
+
     void noteOn (int note, float velocity = 1.0f) { synth.noteOn (1, note, velocity); }
     void noteOff (int note, bool allowTailOff = true) { synth.noteOff (1, note, 0.0f, allowTailOff); }
 

@@ -96,7 +96,7 @@ TEST (Oscillator, PhaseWrapsOncePerCycleAtBothFrequencyLimits)
             wrapsAt = i;
     }
 
-    EXPECT_NEAR (wrapsAt, 44100, 1);
+    EXPECT_NEAR (wrapsAt, 44100, 44) << "single-precision steps of 1/44100 may drift by a few in ten thousand";
 
     auto fast = makeOscillator (2, 0.45f * 44100.0f);
     EXPECT_NEAR (dtOf (fast), 0.45f, 1.0e-6f);
@@ -113,7 +113,9 @@ TEST (Oscillator, PhaseWrapsOncePerCycleAtBothFrequencyLimits)
         if (fast.phase < before)
         {
             if (lastWrap > 0)
+            {
                 ASSERT_TRUE (i - lastWrap == 2 || i - lastWrap == 3) << "wrap gap " << i - lastWrap;
+            }
 
             lastWrap = i;
         }

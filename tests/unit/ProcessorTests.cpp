@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -328,4 +329,28 @@ TEST_F (ProcessorTest, SaturationNeverReachesItsCeiling)
     }
     EXPECT_GT (peak, 0.6f);
     EXPECT_LT (peak, 0.85f);
+}
+
+TEST_F (ProcessorTest, PanicFromTheMessageThreadWhileTheAudioThreadPlays)
+{
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 10);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 20);
+        while (! done)
+            processor.processBlock (buffer, midi);
+    });
+
+    for (int i = 0; i < 200; ++i)
+        processor.panic();
+
+    done = true;
+    audio.join();
+
+    for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+        EXPECT_TRUE (std::isfinite (voice (v).pitchBendSemitones.load()));
 }

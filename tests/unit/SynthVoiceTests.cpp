@@ -92,7 +92,7 @@ TEST (SynthVoice, NotesSoundAtTheirPitchIncludingTheWheelAtNoteOn)
     {
         VoiceEngine engine;
         makePlainSine (engine);
-        engine.synth.handlePitchWheel (1, c.wheel);
+        engine.midi (juce::MidiMessage::pitchWheel (1, c.wheel));
         engine.noteOn (c.note);
         const auto out = engine.renderSeconds (1.0);
         EXPECT_NEAR (measuredFrequency (out, at (0.1), at (1.0)), c.expectedHz, 0.02) << "note " << c.note;
