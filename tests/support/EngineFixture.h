@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterHost.h"
 #include "processor/ParameterLayout.h"
 #include "processor/SynthVoice.h"
 
@@ -8,34 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-/** The smallest processor that owns a parameter state built from the plug-in's layout, so voices
-    and parameter helpers can be exercised without the plug-in's own processor. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    ParameterHost() : apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()) {}
-
-    const juce::String getName() const override { return "ParameterHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
-};
 
 /** A synthesiser with one SynthSound and a few SynthVoices on a ParameterHost's parameters,
     rendered in fixed blocks the way a host would drive it. MIDI goes to channel 1. */

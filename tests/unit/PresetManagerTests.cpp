@@ -1,3 +1,4 @@
+#include "ParameterHost.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetManager.h"
 
@@ -14,38 +15,10 @@
 namespace
 {
 //==============================================================================
-/** The smallest processor that gives the preset manager a real parameter state. */
-class PresetTestProcessor final : public juce::AudioProcessor
+/** A parameter state from the plug-in's layout with a preset manager on it. */
+struct PresetTestProcessor final : public ParameterHost
 {
-public:
-    PresetTestProcessor()
-        : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()),
-          presetManager (apvts)
-    {
-    }
-
-    using juce::AudioProcessor::processBlock;
-
-    const juce::String getName() const override                      { return "PresetTestProcessor"; }
-    void prepareToPlay (double, int) override                         {}
-    void releaseResources() override                                  {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    juce::AudioProcessorEditor* createEditor() override               { return nullptr; }
-    bool hasEditor() const override                                   { return false; }
-    double getTailLengthSeconds() const override                      { return 0.0; }
-    bool acceptsMidi() const override                                 { return true; }
-    bool producesMidi() const override                                { return false; }
-    int getNumPrograms() override                                     { return 1; }
-    int getCurrentProgram() override                                  { return 0; }
-    void setCurrentProgram (int) override                             {}
-    const juce::String getProgramName (int) override                  { return {}; }
-    void changeProgramName (int, const juce::String&) override        {}
-    void getStateInformation (juce::MemoryBlock&) override            {}
-    void setStateInformation (const void*, int) override              {}
-
-    juce::AudioProcessorValueTreeState apvts;
-    PresetManager presetManager;
+    PresetManager presetManager { apvts };
 };
 
 /** Records what the host would see: gestures and value changes, by parameter index. */

@@ -7,7 +7,7 @@
 
 int main (int argc, char** argv)
 {
-    // Before the plug-in is loaded: it writes its log and presets under HOME.
+    // Before anything asks JUCE for a special location: the plug-in keeps its log and presets under HOME.
     const auto home = useTemporaryHome();
     ::testing::InitGoogleTest (&argc, argv);
 
