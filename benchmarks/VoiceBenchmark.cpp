@@ -1,10 +1,7 @@
 #include "EngineFixture.h"
-#include "TestHome.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
-#include <filesystem>
 
 namespace
 {
@@ -51,25 +48,3 @@ void renderHeaviestVoice (benchmark::State& state)
 
 BENCHMARK (renderHeaviestVoice)->Unit (benchmark::kMillisecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const auto home = useTemporaryHome();
-    int result = 0;
-
-    {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            result = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-
-        benchmark::Shutdown();
-    }
-
-    std::error_code ignored;
-    std::filesystem::remove_all (home, ignored);
-    return result;
-}

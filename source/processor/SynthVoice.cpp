@@ -110,13 +110,8 @@ void SynthVoice::prepare (double sampleRate, int samplesPerBlock)
     ampEnv.setParameters (ampParams);
     filterEnv.setParameters (filterEnvParams);
 
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 1 };
-
-    for (auto* filter : { &filter1, &filter2 })
-    {
-        filter->prepare (spec);
-        filter->reset();
-    }
+    filter.prepare ({ sampleRate, (juce::uint32) samplesPerBlock, (juce::uint32) numFilterStages });
+    filter.reset();
 }
 
 void SynthVoice::updateBlockParameters()
@@ -126,18 +121,14 @@ void SynthVoice::updateBlockParameters()
 
     using FilterType = juce::dsp::StateVariableTPTFilterType;
     filterTypeIndex = (int) filterTypeRaw.load();
-    filter1.setType (filterTypeIndex == 2 ? FilterType::highpass : FilterType::lowpass);
-    filter2.setType (FilterType::lowpass);
+    filter.setType (filterTypeIndex == 2 ? FilterType::highpass : FilterType::lowpass);
 
     // Both stages always carry the same resonance; the coefficients depend only on cutoff, resonance
     // and sample rate, so an unchanged resonance needs no new tangent.
     const auto resonance = resonanceRaw.load();
 
-    if (! juce::exactlyEqual (resonance, filter1.getResonance()))
-    {
-        filter1.setResonance (resonance);
-        filter2.setResonance (resonance);
-    }
+    if (! juce::exactlyEqual (resonance, filter.getResonance()))
+        filter.setResonance (resonance);
 }
 
 bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
@@ -159,8 +150,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 
     lfo.phase = 0.0f;
 
-    filter1.reset();
-    filter2.reset();
+    filter.reset();
     ampEnv.reset();
     filterEnv.reset();
 
@@ -299,16 +289,13 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
         // Both stages always share one cutoff, and their coefficients are a pure function of it
         // (resonance and sample rate update them on their own), so an unchanged cutoff needs no tangents.
-        if (! juce::exactlyEqual (c, filter1.getCutoffFrequency()))
-        {
-            filter1.setCutoffFrequency (c);
-            filter2.setCutoffFrequency (c);
-        }
+        if (! juce::exactlyEqual (c, filter.getCutoffFrequency()))
+            filter.setCutoffFrequency (c);
 
-        auto y = filter1.processSample (0, s);
+        auto y = filter.processSample (firstStage, s);
 
         if (filterTypeIndex == 0)
-            y = filter2.processSample (0, y);
+            y = filter.processSample (secondStage, y);
 
         auto a = ampEnv.getNextSample() * velocity * expression;
 

@@ -80,7 +80,11 @@ private:
     juce::ADSR::Parameters ampParams { 0.1f, 0.1f, 1.0f, 0.1f };
     juce::ADSR filterEnv;
     juce::ADSR::Parameters filterEnvParams { 0.1f, 0.1f, 1.0f, 0.1f };
-    juce::dsp::StateVariableTPTFilter<float> filter1, filter2;
+    // The two filter stages always share cutoff and resonance, so they share one set of coefficients
+    // (one tangent per sample instead of two): channel 0 holds the first stage's state, channel 1 the
+    // second's. The second stage runs only for "Low-pass 24 dB", where both stages are low-pass.
+    static constexpr int numFilterStages = 2, firstStage = 0, secondStage = 1;
+    juce::dsp::StateVariableTPTFilter<float> filter;
     int filterTypeIndex = 0;
     juce::Random random;
     float noteFrequencyHz = 440.0f;
