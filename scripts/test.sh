@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds the plug-in, every test and the benchmarks, then runs every test with CTest.
+# The tests that cross threads also run in a ThreadSanitizer build of their own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/build-common.sh"
+
+THREAD_TESTS='^(ProcessorTest|StateTest|PresetManagerTest|AllocationTest)\.'
+
+TSAN_DIR="$PROJECT_DIR/build/tsan"
+configure_build "$TSAN_DIR" -DORBELUNE_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=thread" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread"
+cmake --build "$TSAN_DIR" --target orbelune_unit_tests
+(cd "$TSAN_DIR" && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --timeout 600 -j "$(nproc)" -R "$THREAD_TESTS")
 
 BUILD_DIR="$PROJECT_DIR/build/test"
 configure_build "$BUILD_DIR" -DORBELUNE_BUILD_TESTS=ON
