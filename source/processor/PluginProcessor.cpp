@@ -119,12 +119,6 @@ void MoraventAudioProcessor::panic()
 
     synthesiser.allNotesOff (0, false);
 
-    // handlePitchWheel alone leaves the synthesiser's remembered wheel position untouched, and a
-    // note started afterwards would take the old bend; only its MIDI dispatch updates that record.
-    juce::MidiBuffer centreWheels;
-    for (int channel = 1; channel <= 16; ++channel)
-        centreWheels.addEvent (juce::MidiMessage::pitchWheel (channel, pitchWheelCentre), 0);
-
     for (int channel = 1; channel <= 16; ++channel)
     {
         synthesiser.handleSustainPedal (channel, false);
@@ -132,8 +126,15 @@ void MoraventAudioProcessor::panic()
         synthesiser.allNotesOff (channel, false);
     }
 
+    // handlePitchWheel alone leaves the synthesiser's remembered wheel position untouched, and a
+    // note started afterwards would take the old bend; only its MIDI dispatch updates that record.
+    // Before the first prepareToPlay nothing has been dispatched, so every record is still centred.
     if (synthesiser.getSampleRate() > 0.0)
     {
+        juce::MidiBuffer centreWheels;
+        for (int channel = 1; channel <= 16; ++channel)
+            centreWheels.addEvent (juce::MidiMessage::pitchWheel (channel, pitchWheelCentre), 0);
+
         juce::AudioBuffer<float> noAudio;
         synthesiser.renderNextBlock (noAudio, centreWheels, 0, 0);  // dispatches the events, renders nothing
     }
