@@ -18,4 +18,5 @@ BUILD_DIR="$PROJECT_DIR/build/test"
 configure_build "$BUILD_DIR" -DORBELUNE_BUILD_TESTS=ON
 cmake --build "$BUILD_DIR"
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+# Some editor tests open real windows and menus: give the run a virtual X display of its own.
+xvfb-run -a -s "-screen 0 1920x1280x24" ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Guards JUCE's recursive XML parser against crafted input (saved state blocks, preset files):
+    text nested deeper than a real document ever is would overflow the stack while parsing. */
+namespace XmlNesting
+{
+    /** A saved state or a preset file is 3 elements deep; this leaves ample room. */
+    constexpr int maxDepth = 32;
+
+    /** True when no element in the text is nested deeper than maxDepthAllowed. One iterative pass
+        over the bytes: comments, CDATA sections, processing instructions, declarations and quoted
+        attribute values are skipped, so their contents never count as elements. */
+    bool isWithinDepth (const char* text, size_t numBytes, int maxDepthAllowed = maxDepth) noexcept;
+    bool isWithinDepth (const juce::String& text, int maxDepthAllowed = maxDepth);
+
+    /** Parses XML from text in memory, never from a file (so no external entity can name another
+        file), refusing text nested deeper than maxDepth. Null when refused or not well formed. */
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+}
