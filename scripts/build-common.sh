@@ -4,12 +4,16 @@
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 PROJECT_DIR="$(cd "$SCRIPT_DIR/.." && pwd)"
 
+# One line per phase, so that a long quiet step never looks like a hang.
+phase() { echo "==> $*"; }
+
 configure_build()
 {
     local build_dir="$1"
     shift
     local juce_dir
     juce_dir=$("$SCRIPT_DIR/setup.sh" | tail -n 1)
+    phase "configure: ${build_dir#"$PROJECT_DIR"/}"
     cmake -S "$PROJECT_DIR" -B "$build_dir" -G Ninja \
           -DCMAKE_BUILD_TYPE=Release \
           -DJUCE_SOURCE_DIR="$juce_dir" "$@" >/dev/null

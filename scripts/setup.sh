@@ -27,7 +27,7 @@ install_packages()
     if [ ${#missing[@]} -eq 0 ]; then
         return
     fi
-    log "installing ${missing[*]}"
+    log "installing ${missing[*]} (apt works quietly; this can take several minutes)"
     if [ "$(id -u)" -ne 0 ]; then
         log "packages are missing and this is not root: run as root, or install: ${missing[*]}"
         exit 1
@@ -37,20 +37,48 @@ install_packages()
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# The mirror this machine already uses, from either apt configuration form.
+# The Debian mirror this machine already uses, from either apt configuration form: the entry that
+# serves Debian's own release suite (this system's codename) and, when it names a key, Debian's
+# archive key, so that a third-party repository listed first never receives the source request.
 find_mirror()
 {
-    local uri=""
+    local codename="" uri=""
+    codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+    if [ -z "$codename" ]; then
+        log "could not read this system's Debian codename from /etc/os-release"
+        exit 1
+    fi
     if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
-        uri=$(grep -h -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-              | awk '{ for (i = 2; i <= NF; ++i) print $i }' | grep -v -- '-security' | head -n 1 || true)
+        # deb822 stanzas are separated by blank lines; field names are case-insensitive.
+        uri=$(awk -v codename="$codename" '
+            function finish() {
+                if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " codename " ") && enabled != "no" \
+                    && (signedBy == "" || signedBy ~ /debian-archive-keyring/) && uris != "" && found == "")
+                    { split(uris, list, " "); found = list[1] }
+                types = suites = uris = signedBy = enabled = ""
+            }
+            /^[[:space:]]*$/ { finish(); next }
+            /^#/ { next }
+            {
+                field = tolower($1); value = $0; sub(/^[^:]*:[[:space:]]*/, "", value)
+                if (field == "types:") types = value
+                else if (field == "suites:") suites = value
+                else if (field == "uris:") uris = value
+                else if (field == "signed-by:") signedBy = value
+                else if (field == "enabled:") enabled = tolower(value)
+            }
+            END { finish(); print found }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
     fi
     if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-        uri=$(grep -h -E '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list \
-              | sed -E 's/\[[^]]*\]//' | awk '{ print $2 }' | grep -v -- '-security' | head -n 1 || true)
+        uri=$(awk -v codename="$codename" '
+            $1 == "deb" {
+                options = ""
+                if ($2 ~ /^\[/) { for (i = 2; i <= NF; ++i) { options = options " " $i; if ($i ~ /\]$/) break }; i++ } else i = 2
+                if ($(i + 1) == codename && (options !~ /signed-by=/ || options ~ /debian-archive-keyring/)) { print $i; exit }
+            }' /etc/apt/sources.list 2>/dev/null || true)
     fi
     if [ -z "$uri" ]; then
-        log "could not find a Debian mirror in /etc/apt/sources.list.d/*.sources or /etc/apt/sources.list"
+        log "could not find the Debian mirror for $codename in /etc/apt/sources.list.d/*.sources or /etc/apt/sources.list"
         exit 1
     fi
     echo "${uri%/}"
@@ -85,7 +113,7 @@ fetch_juce()
         log "juce $JUCE_WANTED_VERSION is gone; using $version"
     fi
 
-    log "downloading juce $version"
+    log "downloading and unpacking juce $version"
     (cd "$CACHE_ROOT/download" && apt-get "${apt_opts[@]}" -qq source --download-only "juce=$version")
     local dsc
     dsc=$(ls "$CACHE_ROOT"/download/juce_*.dsc | head -n 1)
@@ -96,6 +124,8 @@ fetch_juce()
     echo "$version" > "$JUCE_DIR/.orbelune-juce-version"
 }
 
+log "packages: checking ${#PACKAGES[@]} Debian packages"
 install_packages
+log "JUCE source: $JUCE_DIR"
 fetch_juce
 echo "$JUCE_DIR"

@@ -1,5 +1,7 @@
 #include "GlassPanel.h"
 
+#include <BinaryData.h>
+
 bool activeLightTheme = false;
 
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius)
@@ -14,9 +16,64 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float corne
     g.setGradientFill (body);
     g.fillRoundedRectangle (area, cornerRadius);
 
+    // reduced() keeps sizes at 0 or more, so a tiny card draws no inverted outlines.
     g.setColour (themeColour (0x44ffffff, 0xddffffff));
     g.drawRoundedRectangle (area.reduced (0.5f), cornerRadius, 1.0f);
 
     g.setColour (themeColour (0x7035455d, 0x9ec5ccd7));
-    g.drawRoundedRectangle (area.reduced (3.0f), cornerRadius - 2.0f, 1.0f);
+    g.drawRoundedRectangle (area.reduced (3.0f), 5.0f, 1.0f);
+}
+
+//==============================================================================
+BrandTitleComponent::~BrandTitleComponent() = default;
+
+float BrandTitleComponent::stripHeight (float height) noexcept
+{
+    return juce::jmin (height, juce::jmax (44.0f, 0.62f * height));
+}
+
+const juce::Image& BrandTitleComponent::decodedWordMark()
+{
+    // Decoded once per process whatever the outcome: a failed decode is not retried.
+    static const juce::Image logo = juce::ImageFileFormat::loadFrom (BinaryData::orbelune_logo_png,
+                                                                    (size_t) BinaryData::orbelune_logo_pngSize);
+    return logo;
+}
+
+void BrandTitleComponent::paint (juce::Graphics& g)
+{
+    drawTitle (g, getWidth(), getHeight(), decodedWordMark());
+}
+
+void BrandTitleComponent::drawTitle (juce::Graphics& g, int width, int height, const juce::Image& wordMark)
+{
+    const auto w = (float) width;
+    const auto h = (float) height;
+    const auto strip = stripHeight (h);
+    const auto W = juce::roundToInt (w);
+    const auto Lr = juce::roundToInt (strip);
+    const auto T = juce::roundToInt (h - strip);
+
+    if (wordMark.isValid())
+    {
+        g.drawImage (wordMark, juce::Rectangle<int> (0, 0, width, (int) strip).toFloat(),
+                     juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, false);
+    }
+    else
+    {
+        // "Avenir Next" may be missing: JUCE then falls back to another typeface, still readable.
+        g.setFont (juce::FontOptions ("Avenir Next", "Bold", 48.0f));
+        g.setColour (themeColour (0x99000000, 0x55ffffff));
+        g.drawFittedText ("Orbelune", { 2, 3, W, Lr }, juce::Justification::centredLeft, 1);
+
+        juce::ColourGradient gradient (themeColour (0xff2fc7ff, 0xff32b9ff), 0.0f, 0.0f,
+                                       themeColour (0xff7864ff, 0xffd8ff8a), w, strip, false);
+        gradient.addColour (0.45, themeColour (0xffffffff, 0xff4b5360));
+        g.setGradientFill (gradient);
+        g.drawFittedText ("Orbelune", { 0, 0, W, Lr }, juce::Justification::centredLeft, 1);
+    }
+
+    g.setFont (juce::FontOptions (11.5f, juce::Font::bold));
+    g.setColour (themeColour (0xeb91a7c2, 0xb88b928f));
+    g.drawFittedText ("visual subtractive synth lab", { 0, Lr, W, T }, juce::Justification::centredLeft, 1);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include <csignal>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,6 +33,60 @@ struct LoggerHolder
 
 LoggerHolder logger;
 juce::CriticalSection loggerLock;
+
+/*  JUCE's crash handler is a signal handler inside this module. Once the host unloads the module, a
+    later crash anywhere in the host would jump into unmapped code; so when this module goes, the
+    handlers found before ours are put back, but only where ours is still the one installed (a host
+    or another plug-in may have installed its own since). */
+class CrashHandlerInstallation
+{
+public:
+    void install()
+    {
+        for (size_t i = 0; i < std::size (signals); ++i)
+            ::sigaction (signals[i], nullptr, &previous[i]);
+
+        juce::SystemStats::setApplicationCrashHandler (DebugLog::writeCrashReport);
+
+        for (size_t i = 0; i < std::size (signals); ++i)
+            ::sigaction (signals[i], nullptr, &ours[i]);
+
+        installed = true;
+    }
+
+    ~CrashHandlerInstallation()
+    {
+        if (! installed)
+            return;
+
+        for (size_t i = 0; i < std::size (signals); ++i)
+        {
+            struct sigaction current {};
+
+            if (::sigaction (signals[i], nullptr, &current) == 0 && sameHandler (current, ours[i]))
+                ::sigaction (signals[i], &previous[i], nullptr);
+        }
+    }
+
+private:
+    static bool sameHandler (const struct sigaction& a, const struct sigaction& b) noexcept
+    {
+        const auto siginfo = (a.sa_flags & SA_SIGINFO) != 0;
+
+        if (siginfo != ((b.sa_flags & SA_SIGINFO) != 0))
+            return false;
+
+        return siginfo ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
+    }
+
+    // The signals JUCE installs its handler for.
+    static constexpr int signals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
+    struct sigaction previous[std::size (signals)] {};
+    struct sigaction ours[std::size (signals)] {};
+    bool installed = false;
+};
+
+CrashHandlerInstallation crashHandler;
 
 // Lets DebugLog::write skip the lock once the log is open; set only after the header lines, so a
 // racing first caller waits on the lock and its line follows them.
@@ -188,7 +243,7 @@ void DebugLog::initialise()
     juce::Logger::setCurrentLogger (logger.fileLogger.get());
 
     prepareCrashReport (file);
-    juce::SystemStats::setApplicationCrashHandler (writeCrashReport);
+    crashHandler.install();
 
     write ("Logger initialised");
     write ("Executable: " + juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());

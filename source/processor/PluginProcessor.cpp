@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "SynthVoice.h"
+#include "XmlNesting.h"
 
 #include <cmath>
 
@@ -9,6 +10,24 @@ namespace
 {
 constexpr int numVoices = 8;
 constexpr int pitchWheelCentre = 8192;
+
+/** juce::AudioProcessor::getXmlFromBinary, with the text checked before JUCE's recursive parser
+    sees it: a crafted block nested deeply enough would overflow the stack of the host's thread. */
+std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return nullptr;
+
+    const auto stringLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (stringLength <= 0)
+        return nullptr;
+
+    return XmlNesting::parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                                      std::min (sizeInBytes - 8, stringLength)));
+}
 
 template <typename Action>
 void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
@@ -48,12 +67,7 @@ bool MoraventAudioProcessor::acceptsMidi() const { return true; }
 bool MoraventAudioProcessor::producesMidi() const { return false; }
 bool MoraventAudioProcessor::isMidiEffect() const { return false; }
 bool MoraventAudioProcessor::hasEditor() const { return true; }
-
-juce::AudioProcessorEditor* MoraventAudioProcessor::createEditor()
-{
-    DebugLog::write ("createEditor");
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (source/editor/PluginEditor.cpp).
 
 void MoraventAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -227,7 +241,7 @@ void MoraventAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     auto bpm = 120.0;
     if (auto* host = getPlayHead())
         if (const auto position = host->getPosition())
-            if (const auto tempo = position->getBpm())
+            if (const auto tempo = position->getBpm(); tempo && std::isfinite (*tempo))  // NaN would pass jlimit
                 bpm = juce::jlimit (30.0, 300.0, *tempo);
     hostBpm.store (bpm, std::memory_order_relaxed);
 
@@ -284,10 +298,11 @@ void MoraventAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void MoraventAudioProcessor::replaceParameterState (juce::ValueTree parameterState)
 {
     // A value that is not a finite number ("nan", "inf") would become a NaN parameter and reach the
-    // audio: such a parameter keeps its current value instead.
+    // audio: such a parameter keeps its current value instead. JUCE binds a child to a parameter by
+    // its "id" alone, whatever the child's type, so every child with an "id" is checked.
     for (auto child : parameterState)
     {
-        if (! child.hasType ("PARAM") || ! child.hasProperty ("value"))
+        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
             continue;
 
         if (! std::isfinite ((double) child.getProperty ("value")))
@@ -301,7 +316,7 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     DebugLog::write ("setStateInformation bytes=" + juce::String (sizeInBytes));
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = xmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

@@ -9,6 +9,7 @@ constexpr const char* presetFileExtension = ".orbelunepreset";
 constexpr const char* untitledName = "Untitled Orbelune Patch";
 constexpr const char* userCategory = "User";
 constexpr const char* userDescription = "User preset saved from Orbelune.";
+constexpr size_t maxLegalNameBytes = 255 - 13 - 15;  // file name limit, temporary file's addition, extension
 
 juce::ValueTree createPresetTree (juce::AudioProcessorValueTreeState& apvts, const juce::String& presetName)
 {
@@ -128,6 +129,12 @@ void PresetManager::saveCurrentAsUserPreset()
 
     auto legalName = juce::File::createLegalFileName (name);
 
+    // createLegalFileName counts characters, but a file name is limited to 255 bytes, and writeTo
+    // saves through a temporary file whose name is 13 bytes longer than the target's ("_temp" and up
+    // to 8 hex digits): with long names in a non-ASCII script that temporary file could not be made.
+    while (legalName.getNumBytesAsUTF8() > maxLegalNameBytes)
+        legalName = legalName.dropLastCharacters (1);
+
     if (legalName.isEmpty() || legalName == "." || legalName == "..")
         legalName = untitledName;
 
@@ -173,4 +180,16 @@ void PresetManager::setCurrentPreset (const CurrentPreset& newCurrent)
 {
     const juce::ScopedLock sl (currentLock);
     current = newCurrent;
+}
+
+void PresetManager::markUserPresetLoaded (const juce::String& name, const juce::String& category,
+                                          const juce::String& description, const juce::File& file)
+{
+    auto loaded = getCurrentPreset();
+    loaded.currentPresetName = name;
+    loaded.currentCategory = category;
+    loaded.currentDescription = description;
+    loaded.userPresetFile = file;
+    loaded.isFactoryPreset = false;
+    setCurrentPreset (loaded);
 }

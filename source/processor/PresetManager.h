@@ -52,6 +52,12 @@ public:
     CurrentPreset getCurrentPreset() const;
     void setCurrentPreset (const CurrentPreset& newCurrent);
 
+    /** Makes a user preset current after its file has been applied: sets the name, category,
+        description and file and clears isFactoryPreset in one step, so a file can never be set
+        while a factory preset is current. currentFactoryIndex keeps its value. */
+    void markUserPresetLoaded (const juce::String& name, const juce::String& category,
+                               const juce::String& description, const juce::File& file);
+
     juce::AudioProcessorValueTreeState& apvts;
 
 private:

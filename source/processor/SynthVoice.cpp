@@ -116,8 +116,14 @@ void SynthVoice::prepare (double sampleRate, int samplesPerBlock)
 
 void SynthVoice::updateBlockParameters()
 {
-    applyIfChanged (ampEnv, ampParams, ampRaw.load());
-    applyIfChanged (filterEnv, filterEnvParams, filterEnvRaw.load());
+    // A release runs at the rate it started with: juce::ADSR recomputes that rate from the sustain
+    // level on every change, which would cut the tail dead (sustain 0) or stretch it for minutes
+    // (a small sustain). New envelope values reach this voice at its next note.
+    if (! releasing)
+    {
+        applyIfChanged (ampEnv, ampParams, ampRaw.load());
+        applyIfChanged (filterEnv, filterEnvParams, filterEnvRaw.load());
+    }
 
     using FilterType = juce::dsp::StateVariableTPTFilterType;
     filterTypeIndex = (int) filterTypeRaw.load();
@@ -154,6 +160,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
     ampEnv.reset();
     filterEnv.reset();
 
+    releasing = false;
     updateBlockParameters();
 
     ampEnv.noteOn();
@@ -166,9 +173,11 @@ void SynthVoice::stopNote (float, bool allowTailOff)
     {
         ampEnv.noteOff();
         filterEnv.noteOff();
+        releasing = true;
         return;
     }
 
+    releasing = false;
     clearCurrentNote();
     ampEnv.reset();
     filterEnv.reset();

@@ -86,6 +86,7 @@ private:
     static constexpr int numFilterStages = 2, firstStage = 0, secondStage = 1;
     juce::dsp::StateVariableTPTFilter<float> filter;
     int filterTypeIndex = 0;
+    bool releasing = false;  // between a note-off with tail and the next note
     juce::Random random;
     float noteFrequencyHz = 440.0f;
     float velocity = 0.0f;

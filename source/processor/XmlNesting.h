@@ -11,9 +11,10 @@ namespace XmlNesting
     /** A saved state or a preset file is 3 elements deep; this leaves ample room. */
     constexpr int maxDepth = 32;
 
-    /** True when no element in the text is nested deeper than maxDepthAllowed. One iterative pass
-        over the bytes: comments, CDATA sections, processing instructions, declarations and quoted
-        attribute values are skipped, so their contents never count as elements. */
+    /** True when JUCE's XML parser, reading this UTF-8 text, would nest no element deeper than
+        maxDepthAllowed. False also for text it would read past the end of or never finish, and for
+        a document type declaration (its entities could expand into any markup). One iterative pass
+        that follows that parser's reading rules, malformed text included. */
     bool isWithinDepth (const char* text, size_t numBytes, int maxDepthAllowed = maxDepth) noexcept;
     bool isWithinDepth (const juce::String& text, int maxDepthAllowed = maxDepth);
 

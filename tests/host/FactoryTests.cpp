@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <array>
 #include <cstring>
@@ -176,8 +181,7 @@ TEST_F (FactoryTest, FactoryInfoNamesTheVendorWithUnicodeFlagOnly)
     EXPECT_STREQ (info.vendor, "Velko Labs");
     EXPECT_STREQ (info.url, "");
     EXPECT_STREQ (info.email, "");
-    EXPECT_EQ (info.flags, 16);
-    EXPECT_EQ (info.flags, PFactoryInfo::kUnicode);
+    EXPECT_EQ (info.flags, 16) << "kUnicode alone";
 }
 
 TEST_F (FactoryTest, OffersTheThreeClassesInOrderInEveryInfoForm)
@@ -261,10 +265,108 @@ TEST_F (FactoryTest, CompatibilityObjectAnswersAnEmptyList)
     compatibility->release();
 }
 
+//==============================================================================
+namespace
+{
+constexpr int crashSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
+constexpr const char* crashHandlerChildVariable = "ORBELUNE_CRASH_HANDLER_CHILD";
+
+void handlerBeforeThePlugIn (int) {}
+void handlerAfterThePlugIn (int) {}
+bool childReachedTheEnd = false;
+
+using SignalHandler = void (*) (int);
+
+SignalHandler installedHandler (int signal)
+{
+    struct sigaction action {};
+    ::sigaction (signal, nullptr, &action);
+    return action.sa_handler;
+}
+
+// Registered before the module is loaded, so it runs after the module's own file-scope objects are
+// destroyed, whether that happens when the module is closed or only when the process ends.
+void checkHandlersAtExit()
+{
+    if (! childReachedTheEnd)
+        std::_Exit (2);
+
+    for (auto signal : crashSignals)
+        if (installedHandler (signal) != (signal == SIGBUS ? handlerAfterThePlugIn : handlerBeforeThePlugIn))
+            std::_Exit (3);
+
+    std::_Exit (0);
+}
+
+/** In a fresh process: a host with crash handlers of its own loads the module, lets it build a
+    processor (which installs its crash handler), installs another handler for one signal, and
+    unloads the module. */
+int runCrashHandlerChild()
+{
+    for (auto signal : crashSignals)
+        ::signal (signal, handlerBeforeThePlugIn);
+
+    std::atexit (checkHandlersAtExit);
+
+    auto* handle = ::dlopen (ORBELUNE_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        return 1;
+
+    const auto entry = reinterpret_cast<ModuleEntryFunction> (::dlsym (handle, "ModuleEntry"));
+    const auto moduleExit = reinterpret_cast<ModuleExitFunction> (::dlsym (handle, "ModuleExit"));
+    const auto getFactory = reinterpret_cast<GetFactoryFunction> (::dlsym (handle, "GetPluginFactory"));
+    if (entry == nullptr || moduleExit == nullptr || getFactory == nullptr || ! entry (handle))
+        return 1;
+
+    auto* factory = getFactory();
+    TUID compatibilityClass {};
+    std::memcpy (compatibilityClass, expectedClasses[2].id.data(), sizeof (compatibilityClass));
+    void* object = nullptr;
+    if (factory == nullptr || factory->createInstance (compatibilityClass, IPluginCompatibility::iid, &object) != kResultOk)
+        return 1;
+
+    auto* compatibility = static_cast<IPluginCompatibility*> (object);
+    ByteStream answer;
+    compatibility->getCompatibilityJSON (&answer);  // builds a processor, which opens the log
+    compatibility->release();
+    factory->release();
+
+    for (auto signal : crashSignals)
+        if (installedHandler (signal) == handlerBeforeThePlugIn)
+            return 1;  // the plug-in's crash handler should be installed now
+
+    ::signal (SIGBUS, handlerAfterThePlugIn);
+
+    moduleExit();
+    ::dlclose (handle);
+    childReachedTheEnd = true;
+    return 0;
+}
+} // namespace
+
+TEST (CrashHandler, UnloadingPutsBackTheHandlersFoundBeforeWhereOursIsStillInstalled)
+{
+    ::setenv (crashHandlerChildVariable, "1", 1);
+    char path[] = "/proc/self/exe";
+    char* arguments[] = { path, nullptr };
+    pid_t child = 0;
+    const auto spawned = ::posix_spawn (&child, path, nullptr, nullptr, arguments, environ);
+    ::unsetenv (crashHandlerChildVariable);
+    ASSERT_EQ (spawned, 0);
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "2: the child stopped early; 3: a handler was not as expected after unloading";
+}
+
 int main (int argc, char** argv)
 {
     // The compatibility answer builds a processor, which writes its log under HOME.
     const auto home = useTemporaryHome();
+
+    if (std::getenv (crashHandlerChildVariable) != nullptr)
+        return runCrashHandlerChild();
     ::testing::InitGoogleTest (&argc, argv);
     const auto result = RUN_ALL_TESTS();
 

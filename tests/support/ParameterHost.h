@@ -4,12 +4,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The smallest processor that owns a parameter state built from the plug-in's layout, so voices
-    and parameter helpers can be exercised without the plug-in's own processor. */
+/** The smallest processor that owns a parameter state built from the plug-in's layout (or from
+    another layout a test gives it), so voices, parameter helpers and views can be exercised
+    without the plug-in's own processor. */
 class ParameterHost : public juce::AudioProcessor
 {
 public:
-    ParameterHost() : apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()) {}
+    explicit ParameterHost (juce::AudioProcessorValueTreeState::ParameterLayout layout = Parameters::createParameterLayout())
+        : apvts (*this, nullptr, "MoraventParameters", std::move (layout))
+    {
+    }
 
     const juce::String getName() const override { return "ParameterHost"; }
     void prepareToPlay (double, int) override {}

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "WindowSystem.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@ int main (int argc, char** argv)
     // Before anything asks JUCE for a special location: the plug-in keeps its log and presets under HOME.
     const auto home = useTemporaryHome();
     ::testing::InitGoogleTest (&argc, argv);
+
+    // Any test may open a window, a menu or a dialog (the test command gives it a virtual display).
+    WindowSystem::installXErrorHandler();
 
     int result = 0;
     {

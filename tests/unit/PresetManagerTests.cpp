@@ -377,6 +377,7 @@ TEST_F (PresetManagerTest, ListenersSeeTheNewIndexAndCanReadTheFieldsFromAnother
 {
     std::vector<int> indexSeenByListener;
     std::atomic<bool> otherThreadRead { false };
+    bool readWhileListenerRan = false;
     std::thread reader;
 
     host.onChange = [&]
@@ -391,13 +392,15 @@ TEST_F (PresetManagerTest, ListenersSeeTheNewIndexAndCanReadTheFieldsFromAnother
 
         for (int i = 0; i < 200 && ! otherThreadRead; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        readWhileListenerRan = otherThreadRead;
     };
 
     manager().loadFactoryPreset (13);
     host.onChange = nullptr;
     reader.join();
 
-    EXPECT_TRUE (otherThreadRead);
+    EXPECT_TRUE (readWhileListenerRan);
     ASSERT_FALSE (indexSeenByListener.empty());
 
     for (auto index : indexSeenByListener)
@@ -443,6 +446,7 @@ TEST_F (PresetManagerTest, NamesBecomeLegalFileNamesDirectlyInsideThePresetFolde
     };
 
     const juce::String longName = juce::String::repeatedString ("x", 200);
+    const auto twoByteName = juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0xe9), 115);
 
     const Case cases[] {
         { "   ",        true,  "Untitled Orbelune Patch User.orbelunepreset", "Untitled Orbelune Patch User" },
@@ -453,6 +457,8 @@ TEST_F (PresetManagerTest, NamesBecomeLegalFileNamesDirectlyInsideThePresetFolde
         { "..",         false, "Untitled Orbelune Patch.orbelunepreset",      ".." },
         { "A/B Pad",    false, "AB Pad.orbelunepreset",                       "A/B Pad" },
         { longName,     false, longName.substring (0, 128) + ".orbelunepreset", longName },
+        // 115 two-byte characters fit the name limit, but not the temporary file's 13 bytes more.
+        { twoByteName,  false, twoByteName.substring (0, 113) + ".orbelunepreset", twoByteName },
         { "Lead 1.2",   false, "Lead 1.2.orbelunepreset",                     "Lead 1.2" },
         // A leading "~" would otherwise be read as someone's home folder.
         { "~",          false, "~.orbelunepreset",                            "~" },

@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -200,6 +201,7 @@ TEST_F (ProcessorTest, PerformanceScanReachesEveryVoice)
         { "other controllers ignored", { juce::MidiMessage::controllerEvent (1, 74, 0) }, 0, 0, 1, 0 },
         { "poly then channel pressure", { juce::MidiMessage::aftertouchChange (1, 60, 127), juce::MidiMessage::channelPressureChange (1, 0) }, 0, 0, 1, 0 },
         { "channel pressure", { juce::MidiMessage::channelPressureChange (16, 127) }, 0, 0, 1, 1 },
+        { "poly pressure alone", { juce::MidiMessage::aftertouchChange (4, 60, 127) }, 0, 0, 1, 1 },
     };
 
     for (const auto& c : cases)
@@ -237,18 +239,92 @@ TEST_F (ProcessorTest, HostTempoIsClampedAndDefaultsTo120)
     FixedTempoPlayHead playHead;
     processor.setPlayHead (&playHead);
 
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+
     for (const auto& [reported, expected] : { std::pair<std::optional<double>, double> { 20.0, 30.0 },
-                                             { 400.0, 300.0 }, { 90.0, 90.0 }, { std::nullopt, 120.0 } })
+                                             { 400.0, 300.0 }, { 90.0, 90.0 }, { std::nullopt, 120.0 },
+                                             { nan, 120.0 }, { infinity, 120.0 }, { -infinity, 120.0 } })
     {
         playHead.bpm = reported;
         processBlock (16);
-        EXPECT_DOUBLE_EQ (voice (3).hostBpm.load(), expected);
+        EXPECT_DOUBLE_EQ (voice (3).hostBpm.load(), expected) << (reported ? *reported : -1.0);
     }
 
     processor.setPlayHead (nullptr);
     playHead.bpm = 200.0;
     processBlock (16);
     EXPECT_DOUBLE_EQ (voice (3).hostBpm.load(), 120.0);
+}
+
+TEST_F (ProcessorTest, ANonFiniteTempoNeverReachesTheAudio)
+{
+    FixedTempoPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    setParameter ("lfo.sync", 1.0f);
+    setParameter ("lfo.amount", 1.0f);
+    setParameter ("lfo.destination", 1.0f);
+
+    const auto allFinite = [] (const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                if (! std::isfinite (b.getSample (ch, i)))
+                    return false;
+        return true;
+    };
+
+    playHead.bpm = std::numeric_limits<double>::quiet_NaN();
+    const auto first = processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOn (1, 57, 1.0f), 0 } }));
+    EXPECT_TRUE (allFinite (first));
+    EXPECT_GT (first.getMagnitude (0, blockSize), 0.01f);
+
+    playHead.bpm = 120.0;
+    for (int b = 0; b < 4; ++b)
+        EXPECT_TRUE (allFinite (processBlock())) << "block " << b;
+
+    for (const auto& value : processor.scopeBuffer.copyOldestFirst())
+        ASSERT_TRUE (std::isfinite (value));
+
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorTest, GainAndSaturationFollowTheirFormulaFromTheSetVolume)
+{
+    // A voice that adds a known constant, so the output is the curve itself.
+    struct ConstantVoice : juce::SynthesiserVoice
+    {
+        explicit ConstantVoice (float v) : value (v) {}
+        bool canPlaySound (juce::SynthesiserSound*) override { return true; }
+        void startNote (int, float, juce::SynthesiserSound*, int) override {}
+        void stopNote (float, bool) override { clearCurrentNote(); }
+        void pitchWheelMoved (int) override {}
+        void controllerMoved (int, int) override {}
+        using juce::SynthesiserVoice::renderNextBlock;
+        void renderNextBlock (juce::AudioBuffer<float>& out, int start, int num) override
+        {
+            for (int ch = 0; ch < out.getNumChannels(); ++ch)
+                for (int i = start; i < start + num; ++i)
+                    out.addSample (ch, i, value);
+        }
+        float value;
+    };
+
+    for (const auto& [input, volume] : { std::pair { 0.3f, 0.75f }, { 1.0f, 1.0f }, { -2.5f, 0.5f }, { 0.01f, 0.2f } })
+    {
+        processor.synthesiser.clearVoices();
+        processor.synthesiser.addVoice (new ConstantVoice (input));
+        setParameter ("master.volume", volume);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto out = processBlock (64, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 } }));
+        const auto expected = std::tanh (input * parameter ("master.volume") * 1.4f) * 0.85f;
+
+        // The first sample already has the set volume: a new activation starts without a ramp from 0.
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_FLOAT_EQ (out.getSample (ch, i), expected) << input << " at volume " << volume << ", sample " << i;
+    }
 }
 
 TEST_F (ProcessorTest, PanicSilencesAtOnceAndNextNoteStartsUnbent)
@@ -351,6 +427,14 @@ TEST_F (ProcessorTest, PanicFromTheMessageThreadWhileTheAudioThreadPlays)
     done = true;
     audio.join();
 
+    // Whatever the audio thread's last block left (a note, its bend and wheel), one more panic clears.
+    processor.panic();
+    EXPECT_EQ (activeVoiceCount(), 0);
     for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
-        EXPECT_TRUE (std::isfinite (voice (v).pitchBendSemitones.load()));
+    {
+        EXPECT_EQ (voice (v).pitchBendSemitones.load(), 0.0f);
+        EXPECT_EQ (voice (v).modWheelAmount.load(), 0.0f);
+        EXPECT_EQ (voice (v).expressionAmount.load(), 1.0f);
+        EXPECT_EQ (voice (v).aftertouchAmount.load(), 0.0f);
+    }
 }

@@ -135,6 +135,7 @@ TEST_F (StateTest, NonFiniteValuesKeepTheCurrentValue)
 {
     setParameter ("filter.cutoff", 3000.0f);
     setParameter ("lfo.rate", 2.0f);
+    setParameter ("filter.resonance", 0.4f);
     auto parameters = processor.apvts.copyState();
     for (auto child : parameters)
     {
@@ -146,6 +147,12 @@ TEST_F (StateTest, NonFiniteValuesKeepTheCurrentValue)
             child.setProperty ("value", 1.5, nullptr);
     }
 
+    // JUCE binds a child to a parameter by its "id" whatever the child's type.
+    juce::ValueTree other ("X");
+    other.setProperty ("id", "filter.resonance", nullptr);
+    other.setProperty ("value", "nan", nullptr);
+    parameters.appendChild (other, nullptr);
+
     juce::ValueTree state ("OrbeluneState");
     state.appendChild (parameters, nullptr);
     const auto block = blockOf (state);
@@ -154,6 +161,7 @@ TEST_F (StateTest, NonFiniteValuesKeepTheCurrentValue)
     EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 3000.0f);
     EXPECT_FLOAT_EQ (parameter ("lfo.rate"), 2.0f);
     EXPECT_FLOAT_EQ (parameter ("amp.decay"), 1.5f);
+    EXPECT_FLOAT_EQ (parameter ("filter.resonance"), 0.4f);
     for (auto* p : processor.getParameters())
         EXPECT_TRUE (std::isfinite (p->getValue()));
 }
@@ -178,16 +186,72 @@ TEST_F (StateTest, BadBlocksChangeNothingButAreLogged)
     bad.push_back (wrongMagic);
     bad.push_back (blockOf (juce::ValueTree ("SomethingElse")));
 
+    std::vector<std::pair<const void*, int>> spans;
+    for (const auto& block : bad)
+        spans.emplace_back (block.getData(), (int) block.getSize());
+    spans.emplace_back (nullptr, 0);
+    spans.emplace_back (nullptr, 100);  // a host that passes no data with a size
+
     processor.setCurrentProgram (4);
     setParameter ("filter.cutoff", 5555.0f);
-    for (const auto& block : bad)
+    for (const auto& [data, size] : spans)
     {
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (allParameterValues (processor), before) << block.getSize();
+        processor.setStateInformation (data, size);
+        EXPECT_EQ (allParameterValues (processor), before) << size;
         EXPECT_EQ (processor.getCurrentProgram(), 4);
+        EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String (size) + "\r\n"));
+    }
+}
+
+TEST_F (StateTest, DeeplyNestedBlocksAreRefusedWithoutOverflowingASmallStack)
+{
+    // A real state is 3 levels deep; JUCE's recursive parser would need megabytes of stack for these
+    // (and would never finish the last).
+    const auto deep = [] (const juce::String& head, const char* element, int times)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MoraventParameters>" + head
+             + juce::String::repeatedString (element, times);
+    };
+
+    const juce::String texts[] {
+        deep ({}, "<PARAM>", 100000),
+        deep ("<X \"", "<PARAM>", 100000),     // a quote outside an attribute value
+        deep ({}, "<P>&</P>;", 100000),         // an unknown entity's name, parsed as markup
+        deep ("<?x?>text", "", 0),              // JUCE's parser would read this for ever
+    };
+
+    processor.setCurrentProgram (6);
+    setParameter ("filter.cutoff", 2345.0f);
+    const auto before = allParameterValues (processor);
+
+    for (const auto& text : texts)
+    {
+        juce::MemoryBlock block;
+        const auto length = (juce::uint32) text.getNumBytesAsUTF8();
+        block.append ("VC2!", 4);
+        const juce::uint8 size[] { (juce::uint8) length, (juce::uint8) (length >> 8), (juce::uint8) (length >> 16), (juce::uint8) (length >> 24) };
+        block.append (size, 4);
+        block.append (text.toRawUTF8(), length);
+        block.append ("", 1);
+
+        struct SmallStackThread : juce::Thread
+        {
+            SmallStackThread (MoraventAudioProcessor& p, const juce::MemoryBlock& b)
+                : juce::Thread ("state restore", 512 * 1024), processor (p), data (b) {}
+
+            void run() override { processor.setStateInformation (data.getData(), (int) data.getSize()); }
+
+            MoraventAudioProcessor& processor;
+            const juce::MemoryBlock& data;
+        } restore (processor, block);
+
+        ASSERT_TRUE (restore.startThread());
+        ASSERT_TRUE (restore.waitForThreadToExit (30000));
+
+        EXPECT_EQ (allParameterValues (processor), before);
+        EXPECT_EQ (processor.getCurrentProgram(), 6);
         EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String ((int) block.getSize()) + "\r\n"));
     }
-    processor.setStateInformation (nullptr, 0);
 }
 
 TEST_F (StateTest, SavingOnAnotherThreadWhilePresetsChange)

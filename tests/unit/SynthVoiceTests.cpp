@@ -403,6 +403,163 @@ TEST (SynthVoice, ReleaseDuringDecayRunsFromItsLevelOverTheReleaseTime)
     }
 }
 
+TEST (SynthVoice, AReleaseKeepsItsRateWhenTheEnvelopeChangesMidway)
+{
+    // Automation or a user preset (which runs no panic) may change the envelope during a release.
+    struct Case
+    {
+        const char* what;
+        const char* id;
+        float newValue;
+    };
+
+    for (const auto& c : { Case { "sustain to 0", "amp.sustain", 0.0f },
+                           Case { "sustain to 0.001", "amp.sustain", 0.001f },
+                           Case { "release to 8 s", "amp.release", 8.0f },
+                           Case { "filter sustain to 0", "fenv.sustain", 0.0f } })
+    {
+        auto releaseTail = [&c] (bool changeMidway)
+        {
+            VoiceEngine engine;
+            makePlainSine (engine);
+            engine.set ("amp.sustain", 0.5f);
+            engine.set ("amp.release", 0.5f);
+            engine.set ("fenv.sustain", 0.5f);
+            engine.set ("filter.envAmount", 0.5f);
+            engine.set ("filter.cutoff", 300.0f);
+            engine.noteOn (69);
+            engine.renderSeconds (0.3);
+            engine.noteOff (69);
+            auto tail = engine.renderSeconds (0.1);
+
+            if (changeMidway)
+                engine.set (c.id, c.newValue);
+
+            const auto rest = engine.renderSeconds (0.5);
+            tail.insert (tail.end(), rest.begin(), rest.end());
+            return std::pair { tail, engine.voice().isVoiceActive() };
+        };
+
+        const auto [unchanged, activeUnchanged] = releaseTail (false);
+        const auto [changed, activeChanged] = releaseTail (true);
+        EXPECT_TRUE (changed == unchanged) << c.what;
+        EXPECT_FALSE (activeChanged) << c.what << ": the 0.5 s release is over";
+    }
+
+    // The next note takes the new values.
+    VoiceEngine engine;
+    makePlainSine (engine);
+    engine.set ("amp.sustain", 0.5f);
+    engine.noteOn (69);
+    engine.renderSeconds (0.3);
+    engine.noteOff (69);
+    engine.set ("amp.sustain", 0.25f);
+    engine.renderSeconds (1.0);
+    engine.noteOn (69);
+    const auto next = engine.renderSeconds (0.5);
+    EXPECT_NEAR (peak (next, at (0.4), at (0.5)) / peak (next, 0, at (0.02)), 0.25f, 0.02f);
+}
+
+TEST (SynthVoice, WhiteNoiseHasItsLevelAndNoOffset)
+{
+    for (float level : { 0.0f, 0.5f, 1.0f })
+    {
+        auto noise = [level] (int filterType, float cutoff)
+        {
+            VoiceEngine engine;
+            engine.set ("osc1.on", 0);
+            engine.set ("osc2.on", 0);
+            engine.set ("noise.level", level);
+            engine.set ("amp.attack", 0.0f);
+            engine.set ("amp.sustain", 1.0f);
+            engine.set ("filter.type", (float) filterType);
+            engine.set ("filter.cutoff", cutoff);
+            engine.set ("filter.resonance", 0.707f);
+            engine.noteOn (60);
+            return engine.renderSeconds (2.0);
+        };
+
+        // Through a 20 Hz high-pass all but the lowest of a flat spectrum remains: uniform noise in
+        // -level .. +level has an RMS of level / sqrt 3, scaled by the voice's 0.55.
+        const auto wide = noise (2, 20.0f);
+        double sumOfSquares = 0.0;
+        for (auto x : wide)
+            sumOfSquares += (double) x * x;
+        EXPECT_NEAR (std::sqrt (sumOfSquares / (double) wide.size()), 0.55 * level / std::sqrt (3.0), 0.02 * level + 1.0e-9) << level;
+
+        // A low-pass keeps any offset: the mean of 88200 samples of zero-mean noise stays tiny.
+        const auto low = noise (1, 2000.0f);
+        double sum = 0.0;
+        for (auto x : low)
+            sum += x;
+        EXPECT_NEAR (sum / (double) low.size(), 0.0, 0.005) << level;
+
+        if (level == 0.0f)
+        {
+            EXPECT_EQ (peak (wide, 0, (int) wide.size()), 0.0f);
+        }
+    }
+}
+
+TEST (SynthVoice, AStolenVoiceStartsAfreshLikeAFreeOne)
+{
+    auto configure = [] (VoiceEngine& engine)
+    {
+        engine.set ("osc1.wave", 2);
+        engine.set ("osc2.on", 1);
+        engine.set ("osc2.wave", 1);
+        engine.set ("noise.level", 0.0f);
+        engine.set ("amp.attack", 0.05f);
+        engine.set ("fenv.attack", 0.2f);
+        engine.set ("filter.envAmount", 0.4f);
+        engine.set ("filter.cutoff", 800.0f);
+        engine.set ("filter.resonance", 1.0f);
+        engine.set ("lfo.amount", 0.5f);
+    };
+
+    VoiceEngine stolen;  // one voice: the second note steals it mid-note
+    configure (stolen);
+    stolen.noteOn (45);
+    stolen.renderSeconds (0.37);
+    stolen.noteOn (64, 0.8f);
+    const auto afterSteal = stolen.renderSeconds (0.3);
+
+    VoiceEngine fresh;
+    configure (fresh);
+    fresh.noteOn (64, 0.8f);
+    const auto fromFree = fresh.renderSeconds (0.3);
+
+    EXPECT_GT (peak (fromFree, 0, (int) fromFree.size()), 0.05f);
+    EXPECT_TRUE (afterSteal == fromFree) << "envelopes, filters, oscillators and LFO all restart";
+}
+
+TEST (SynthVoice, ReturningTo24DbMidNoteRunsBothStagesAgain)
+{
+    auto toneDb = [] (bool switchMidNote)
+    {
+        VoiceEngine engine;
+        makePlainSine (engine);
+        engine.set ("filter.cutoff", 523.25f);
+        engine.set ("filter.type", switchMidNote ? 1.0f : 0.0f);
+        engine.noteOn (108);
+        auto out = engine.renderSeconds (0.3);
+
+        if (switchMidNote)
+            engine.set ("filter.type", 0.0f);
+
+        const auto rest = engine.renderSeconds (0.5);
+        out.insert (out.end(), rest.begin(), rest.end());
+
+        for (auto x : out)
+            EXPECT_TRUE (std::isfinite (x));
+
+        return 20.0 * std::log10 (toneAmplitude (out, at (0.6), at (0.8), midiHz (108)));
+    };
+
+    // After the switch the second stage settles within a fraction of a second to the 24 dB response.
+    EXPECT_NEAR (toneDb (true), toneDb (false), 0.5);
+}
+
 TEST (SynthVoice, EnvelopeTimesFollowANewSampleRate)
 {
     VoiceEngine engine;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The editor's look and feel: keeps JUCE's colour ids in step with the theme (dark "Plasma Dark"
+    or light "Studio Light") for the widgets JUCE draws itself, and draws the header's text buttons,
+    switch-style toggles, combo boxes, horizontal sliders and the rotary knob. Everything else is
+    juce::LookAndFeel_V4's. Message thread only. */
+class BasicLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    BasicLookAndFeel();
+    ~BasicLookAndFeel() override;
+
+    /** Switches the theme and rewrites the colour-id table at once. Repaints nothing: widgets show
+        the new colours when they are next painted. */
+    void setLightTheme (bool light);
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float minSliderPos, float maxSliderPos,
+                           juce::Slider::SliderStyle, juce::Slider&) override;
+
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                           juce::Slider&) override;
+
+private:
+    bool lightTheme = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasicLookAndFeel)
+};

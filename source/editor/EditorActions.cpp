@@ -1,0 +1,247 @@
+// The editor's header actions, settings menu, dialogs and first-launch prompts.
+
+#include "PluginEditor.h"
+
+#include "EditorDialogs.h"
+#include "WebLinks.h"
+
+#include <limits>
+
+namespace
+{
+    constexpr const char* donationSource = "orbelune";
+    constexpr const char* firstRunDonationSource = "orbelune-firstrun";
+
+    constexpr int panicCaptionMilliseconds = 750;
+
+    enum SettingsMenuId
+    {
+        hintsItem = 1,
+        lfoSyncItem = 2,
+        saveUserPresetItem = 3,
+        deleteUserPresetItem = 4,
+        manualItem = 50,
+        donateItem = 51,
+        aboutItem = 52,
+        quickTourItem = 60,
+        darkThemeItem = 100,
+        lightThemeItem = 101,
+        sizeItemBase = 200
+    };
+
+    constexpr int sizeMenuPercentages[] { 85, 95, 100, 110, 125 };
+    constexpr int smallestSizeItem = sizeItemBase + 85;
+    constexpr int largestSizeItem = sizeItemBase + 125;
+
+    /** The launch count of a restored state can hold any number or text: it is read wide and limited,
+        so that adding the next opening can never overflow. */
+    int readLaunchCount (const juce::var& stored)
+    {
+        const auto wide = static_cast<juce::int64> (stored);
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max() - 1,
+                                                wide);
+    }
+}
+
+void MoraventAudioProcessorEditor::installHeaderActions()
+{
+    initButton.onClick = [this]
+    {
+        processorRef.loadFactoryPreset (0);
+        presetBrowser.repaint();
+        setHint ("Init Patch",
+                 "Back to one clear oscillator. Use this whenever you want to rebuild a sound from the beginning.",
+                 ControlVisualType::general,
+                 0.5f);
+    };
+
+    panicButton.onClick = [this]
+    {
+        processorRef.panic();
+        setHint ("Panic",
+                 "All voices stopped, sustain cleared, pitch bend centered, and performance controls reset.",
+                 ControlVisualType::general,
+                 0.5f);
+        panicButton.setButtonText ("Cleared");
+
+        // The host may close the editor before the caption comes back.
+        juce::Component::SafePointer<juce::TextButton> button (&panicButton);
+        juce::Timer::callAfterDelay (panicCaptionMilliseconds, [button] { restorePanicLabel (button); });
+    };
+
+    themeButton.onClick = [this]
+    {
+        const auto theme = Parameters::getParameterPlainValue (processorRef.apvts, "ui.theme");
+        Parameters::setParameterPlainValue (processorRef.apvts, "ui.theme", theme > 0.5f ? 0.0f : 1.0f);
+        refreshTheme();
+        resized();
+        repaint();
+    };
+
+    settingsButton.onClick = [this] { showSettingsMenu(); };
+}
+
+void MoraventAudioProcessorEditor::restorePanicLabel (juce::Component::SafePointer<juce::TextButton> button)
+{
+    if (auto* panic = button.getComponent(); panic != nullptr && panic->getButtonText() != "Panic")
+    {
+        panic->setButtonText ("Panic");
+        panic->repaint();
+    }
+}
+
+//==============================================================================
+juce::PopupMenu MoraventAudioProcessorEditor::createSettingsMenu()
+{
+    auto& apvts = processorRef.apvts;
+    const auto hints = Parameters::getParameterPlainValue (apvts, "ui.hints");
+    const auto sync = Parameters::getParameterPlainValue (apvts, "lfo.sync");
+    const auto theme = Parameters::getParameterPlainValue (apvts, "ui.theme");
+    const auto sizePercent = juce::roundToInt (Parameters::getParameterPlainValue (apvts, "ui.size"));
+
+    juce::PopupMenu menu;
+    menu.addItem (hintsItem, "Hints", true, hints > 0.5f);
+    menu.addItem (lfoSyncItem, "LFO tempo sync", true, sync > 0.5f);
+
+    juce::PopupMenu themeMenu;
+    themeMenu.addItem (darkThemeItem, "Plasma Dark", true, theme < 0.5f);
+    themeMenu.addItem (lightThemeItem, "Studio Light", true, theme > 0.5f);
+    menu.addSubMenu ("Theme", themeMenu);
+
+    juce::PopupMenu sizeMenu;
+    for (const auto percent : sizeMenuPercentages)
+        sizeMenu.addItem (sizeItemBase + percent, juce::String (percent) + " %", true, sizePercent == percent);
+    menu.addSubMenu ("UI Size", sizeMenu);
+
+    menu.addSeparator();
+    menu.addItem (saveUserPresetItem, "Save current as user preset");
+    menu.addItem (deleteUserPresetItem, "Delete current user preset",
+                  ! processorRef.presetManager.getCurrentPreset().isFactoryPreset);
+
+    menu.addSeparator();
+    menu.addSectionHeader ("Help");
+    menu.addItem (quickTourItem, "Quick tour");
+    menu.addItem (manualItem, "Open manual (browser)");
+
+    menu.addSeparator();
+    menu.addSectionHeader ("Support");
+    menu.addItem (donateItem, "Buy us a coffee or beer");
+    menu.addItem (aboutItem, "About Orbelune");
+    return menu;
+}
+
+void MoraventAudioProcessorEditor::showSettingsMenu()
+{
+    // The menu may close after the host has closed the editor: then its result is dropped.
+    juce::Component::SafePointer<MoraventAudioProcessorEditor> editor (this);
+    createSettingsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton),
+                                        [editor] (int result)
+                                        {
+                                            if (auto* e = editor.getComponent())
+                                                e->handleSettingsMenuResult (result);
+                                        });
+}
+
+void MoraventAudioProcessorEditor::handleSettingsMenuResult (int result)
+{
+    auto& apvts = processorRef.apvts;
+    const auto flip = [&apvts] (const char* id)
+    {
+        Parameters::setParameterPlainValue (apvts, id, Parameters::getParameterPlainValue (apvts, id) > 0.5f ? 0.0f : 1.0f);
+    };
+
+    switch (result)
+    {
+        case hintsItem:             flip ("ui.hints"); break;
+        case lfoSyncItem:           flip ("lfo.sync"); break;
+        case saveUserPresetItem:    processorRef.presetManager.saveCurrentAsUserPreset(); break;
+        case deleteUserPresetItem:  processorRef.presetManager.deleteCurrentUserPreset(); break;
+        case manualItem:            WebLinks::open (WebLinks::manualPage()); break;
+        case donateItem:            WebLinks::open (WebLinks::donationPage (donationSource)); break;
+        case aboutItem:             showAboutDialog(); break;
+        case quickTourItem:         showQuickTour(); break;
+        case darkThemeItem:
+        case lightThemeItem:        Parameters::setParameterPlainValue (apvts, "ui.theme", (float) (result - darkThemeItem)); break;
+        default:
+            if (result >= smallestSizeItem && result <= largestSizeItem)
+                Parameters::setParameterPlainValue (apvts, "ui.size", (float) (result - sizeItemBase));
+            break;
+    }
+
+    presetBrowser.repaint();
+    refreshTheme();
+    resized();
+    repaint();
+}
+
+//==============================================================================
+void MoraventAudioProcessorEditor::showAboutDialog()
+{
+    EditorDialogs::show (EditorDialogs::aboutBox(), handleAboutDialogResult);
+}
+
+void MoraventAudioProcessorEditor::handleAboutDialogResult (int result)
+{
+    if (result == 1)
+        WebLinks::open (WebLinks::donationPage (donationSource));
+    else if (result == 2)
+        WebLinks::open (WebLinks::homePage());
+}
+
+void MoraventAudioProcessorEditor::showQuickTour()
+{
+    EditorDialogs::show (EditorDialogs::quickTour(), handleQuickTourResult);
+}
+
+void MoraventAudioProcessorEditor::handleQuickTourResult (int result)
+{
+    if (result == 1)
+        WebLinks::open (WebLinks::manualPage());
+}
+
+void MoraventAudioProcessorEditor::showDonationPrompt()
+{
+    EditorDialogs::show (EditorDialogs::donationPrompt(), handleDonationPromptResult);
+}
+
+void MoraventAudioProcessorEditor::handleDonationPromptResult (int result)
+{
+    if (result == 1)
+        WebLinks::open (WebLinks::donationPage (firstRunDonationSource));
+}
+
+//==============================================================================
+void MoraventAudioProcessorEditor::maybeShowFirstLaunchPrompts()
+{
+    auto& state = processorRef.apvts.state;
+
+    const bool tourSeen = state.getProperty ("orbeluneTourSeen", false);
+    const auto count = readLaunchCount (state.getProperty ("orbeluneLaunchCount", 0));
+    state.setProperty ("orbeluneLaunchCount", count + 1, nullptr);
+
+    // The flags are set now, so a prompt whose editor closes before it runs is not offered again.
+    juce::Component::SafePointer<MoraventAudioProcessorEditor> editor (this);
+
+    if (! tourSeen && count == 0)
+    {
+        state.setProperty ("orbeluneTourSeen", true, nullptr);
+        juce::MessageManager::callAsync ([editor]
+                                         {
+                                             if (editor != nullptr)
+                                                 showQuickTour();
+                                         });
+        return;
+    }
+
+    const bool donateAsked = state.getProperty ("orbeluneDonateAsked", false);
+    if (count + 1 == 5 && ! donateAsked)
+    {
+        state.setProperty ("orbeluneDonateAsked", true, nullptr);
+        juce::MessageManager::callAsync ([editor]
+                                         {
+                                             if (editor != nullptr)
+                                                 showDonationPrompt();
+                                         });
+    }
+}

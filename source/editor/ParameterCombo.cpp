@@ -1,0 +1,118 @@
+#include "ParameterCombo.h"
+
+#include "ControlDrawings.h"
+#include "GlassPanel.h"
+
+ParameterCombo::ParameterCombo (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
+                                const juce::String& labelText, const juce::String& hint,
+                                ControlVisualType type, HintCallback callback)
+    : parameter (apvts.getParameter (parameterId)),
+      label (labelText),
+      hintText (hint),
+      visualType (type),
+      hintCallback (std::move (callback))
+{
+    comboBox.setTooltip (hintText);
+    comboBox.setJustificationType (juce::Justification::centred);
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+        for (int i = 0; i < choice->choices.size(); ++i)
+            comboBox.addItem (choice->choices[i], i + 1);
+
+    // The attachment notifies synchronously, so every change of the selection repaints the card.
+    comboBox.onChange = [this] { repaint(); };
+    addChildComponent (comboBox);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
+    // assertion): the box simply stays unbound and empty.
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, parameterId, comboBox);
+}
+
+ParameterCombo::~ParameterCombo()
+{
+    attachment.reset();
+}
+
+void ParameterCombo::reportHint()
+{
+    if (hintCallback)
+        hintCallback (label, hintText, visualType, parameter != nullptr ? parameter->getValue() : 0.5f);
+}
+
+void ParameterCombo::mouseEnter (const juce::MouseEvent&)
+{
+    reportHint();
+}
+
+void ParameterCombo::mouseDown (const juce::MouseEvent&)
+{
+    const auto count = comboBox.getNumItems();
+    if (count < 1)
+        return;
+
+    const auto selectedId = comboBox.getSelectedId();
+    int index = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (comboBox.getItemId (i) == selectedId)
+        {
+            index = i;
+            break;
+        }
+    }
+
+    // Synchronous: the attachment has written the new choice, as one complete gesture, on return.
+    comboBox.setSelectedId (comboBox.getItemId ((index + 1) % count), juce::sendNotificationSync);
+    reportHint();
+}
+
+int ParameterCombo::getChoiceIndex() const
+{
+    if (parameter != nullptr)
+        return juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
+
+    return comboBox.getSelectedItemIndex();
+}
+
+void ParameterCombo::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    const auto cw = juce::jmax (0.0f, w - 4.0f);
+    const auto ch = juce::jmax (0.0f, juce::jmin (h, 42.0f) - 4.0f);
+    const juce::Rectangle<float> card (2.0f, 2.0f, cw, ch);
+
+    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+
+    const auto iw = juce::jmax (0.0f, cw - 14.0f);
+    const auto ih = juce::jmax (0.0f, ch - 8.0f);
+    const auto rh = juce::jmin (ih, 14.0f);
+    const auto vw = juce::jmin (iw, 64.0f);
+
+    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setFont (juce::FontOptions (10.5f, juce::Font::bold));
+    g.drawFittedText (label, juce::Rectangle<float> (9.0f, 6.0f, iw, rh).toNearestInt(),
+                      juce::Justification::centredLeft, 1);
+
+    g.setColour (themeColour (0xffffd36f, 0xff6f5f28));
+    g.setFont (juce::FontOptions (9.5f));
+    g.drawFittedText (comboBox.getText(),
+                      juce::Rectangle<float> (11.0f + iw - vw, 7.0f + rh,
+                                              juce::jmax (0.0f, vw - 4.0f), juce::jmax (0.0f, ih - rh - 2.0f)).toNearestInt(),
+                      juce::Justification::centredRight, 1);
+
+    ControlDrawings::drawComboIcon (g, { 9.0f, 6.0f + rh, iw - vw, ih - rh }, visualType,
+                                    parameter != nullptr ? parameter->getParameterID() : juce::String(),
+                                    getChoiceIndex());
+}
+
+void ParameterCombo::resized()
+{
+    comboBox.setBounds (getLocalBounds());
+}

@@ -1,0 +1,175 @@
+#include "ParameterSlider.h"
+
+#include "ControlDrawings.h"
+#include "GlassPanel.h"
+
+ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
+                                  const juce::String& labelText, const juce::String& hint,
+                                  ControlVisualType type, HintCallback callback)
+    : parameter (apvts.getParameter (parameterId)),
+      label (labelText),
+      hintText (hint),
+      visualType (type),
+      isMasterKnob (parameterId == "master.volume"),
+      hintCallback (std::move (callback))
+{
+    if (isMasterKnob)
+    {
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 92, 22);
+    }
+    else
+    {
+        slider.setSliderStyle (juce::Slider::LinearHorizontal);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    }
+
+    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.18f,
+                                juce::MathConstants<float>::pi * 2.82f, true);
+
+    if (parameter != nullptr)
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
+                                          juce::ModifierKeys::altModifier);
+
+    slider.setTooltip (hintText);
+    slider.onValueChange = [this]
+    {
+        reportHint();
+        repaint();
+    };
+    addAndMakeVisible (slider);
+
+    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
+    // assertion): the slider simply stays unbound.
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterId, slider);
+}
+
+ParameterSlider::~ParameterSlider()
+{
+    // Released first, so the slider is never used by a dead binding.
+    attachment.reset();
+}
+
+float ParameterSlider::hintValue() const
+{
+    return parameter != nullptr ? parameter->getValue() : 0.5f;
+}
+
+void ParameterSlider::reportHint()
+{
+    if (hintCallback)
+        hintCallback (label, hintText, visualType, hintValue());
+}
+
+void ParameterSlider::mouseEnter (const juce::MouseEvent&)
+{
+    reportHint();
+}
+
+void ParameterSlider::parentHierarchyChanged()
+{
+    matchTextBoxToLookAndFeel();
+}
+
+void ParameterSlider::matchTextBoxToLookAndFeel()
+{
+    if (! isMasterKnob)
+        return;
+
+    for (auto* child : slider.getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+        {
+            // The same colours JUCE's createSliderTextBox gives a rotary slider's box.
+            const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
+            const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
+            const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
+
+            box->setColour (juce::Label::textColourId, text);
+            box->setColour (juce::Label::backgroundColourId, background);
+            box->setColour (juce::Label::outlineColourId, outline);
+            box->setColour (juce::TextEditor::textColourId, text);
+            box->setColour (juce::TextEditor::backgroundColourId, background.withAlpha (1.0f));
+            box->setColour (juce::TextEditor::outlineColourId, outline);
+            box->setColour (juce::TextEditor::highlightColourId, slider.findColour (juce::Slider::textBoxHighlightColourId));
+        }
+    }
+}
+
+void ParameterSlider::paint (juce::Graphics& g)
+{
+    // The theme may have changed since the last paint; the look and feel tells no one.
+    matchTextBoxToLookAndFeel();
+
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    const auto cardHeight = isMasterKnob ? juce::jmin (h, 40.0f) : h - juce::jmin (h, 20.0f);
+    const auto cw = juce::jmax (0.0f, w - 4.0f);
+    const auto ch = juce::jmax (0.0f, cardHeight - 4.0f);
+    const juce::Rectangle<float> card (2.0f, 2.0f, cw, ch);
+
+    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+
+    const bool keyboardCard = visualType == ControlVisualType::pitch && (label == "Octave" || label == "Semitone");
+    const auto inset = keyboardCard ? 3.0f : 4.0f;
+    const auto rowLimit = keyboardCard ? 12.0f : 14.0f;
+    const auto labelHeight = keyboardCard ? 9.5f : 10.5f;
+
+    const auto tw = juce::jmax (0.0f, cw - 14.0f);
+    const auto ih = juce::jmax (0.0f, ch - 2.0f * inset);
+    const auto rh = juce::jmin (ih, rowLimit);
+    const auto vw = juce::jmin (tw, 48.0f);
+    const auto lw = tw - vw;
+    const auto ty = inset + 2.0f;
+
+    const auto value = parameter != nullptr ? parameter->getValue() : 0.0f;
+
+    if (keyboardCard)
+    {
+        drawMiniVisual (g, { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) }, value);
+
+        g.setColour (themeColour (0xcc03070d, 0xbbf9fbff));
+        g.fillRoundedRectangle (6.0f, ty - 1.0f, lw + 6.0f, rh + 2.0f, 3.0f);
+    }
+
+    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setFont (juce::FontOptions (labelHeight, juce::Font::bold));
+    g.drawFittedText (label, juce::Rectangle<float> (9.0f, ty, lw, rh).toNearestInt(),
+                      juce::Justification::centredLeft, 1);
+
+    const auto valueText = parameter != nullptr ? parameter->getText (value, 16) : juce::String();
+    g.setColour (themeColour (0xffffd36f, 0xff7d7055));
+    g.setFont (juce::FontOptions (9.5f));
+    g.drawFittedText (valueText, juce::Rectangle<float> (9.0f + lw, ty, vw, rh).toNearestInt(),
+                      juce::Justification::centredRight, 1);
+
+    if (! keyboardCard)
+        drawMiniVisual (g, { 9.0f, ty + rh + 1.0f, tw, juce::jmax (0.0f, ih - rh - 2.0f) }, value);
+}
+
+void ParameterSlider::drawMiniVisual (juce::Graphics& g, juce::Rectangle<float> area, float normalisedValue)
+{
+    ControlDrawings::drawMiniVisual (g, area, normalisedValue, visualType, label);
+}
+
+void ParameterSlider::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    if (isMasterKnob)
+    {
+        const auto top = juce::jmin (h, 40);
+        slider.setBounds (0, top + 1, juce::jmax (0, w), juce::jmax (0, h - top - 2));
+    }
+    else
+    {
+        const auto strip = juce::jmin (h, 18);
+        slider.setBounds (12, h - strip + 1, juce::jmax (0, w - 24), juce::jmax (0, strip - 2));
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ControlVisualType.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** A continuous or integer parameter on its card: a label, the parameter's value text, a mini
+    visual, and a horizontal slider along the bottom (or, for "master.volume", a rotary knob with an
+    editable text box below the card). Reports to the editor through its hint callback when the
+    pointer enters it and on every value change, whatever caused it. */
+class ParameterSlider : public juce::Component
+{
+public:
+    ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
+                     const juce::String& label, const juce::String& hintText,
+                     ControlVisualType visualType, HintCallback hintCallback);
+    ~ParameterSlider() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** The card's small drawing for this control's visual type and label, into `area`. */
+    void drawMiniVisual (juce::Graphics& g, juce::Rectangle<float> area, float normalisedValue);
+
+    juce::Slider& getSlider() noexcept { return slider; }
+    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    bool isMasterKnobControl() const noexcept { return isMasterKnob; }
+
+private:
+    void parentHierarchyChanged() override;
+
+    void reportHint();
+    float hintValue() const;
+
+    /** JUCE colours a slider's text box once, from the look and feel the slider has when the box is
+        made (often none yet: the slider has no parent then). This copies the look and feel's current
+        text-box colours onto it, so the master knob's box follows a parent's look and feel and its
+        theme changes. Changes nothing while the colours already match. */
+    void matchTextBoxToLookAndFeel();
+
+    juce::Slider slider;
+    juce::RangedAudioParameter* parameter = nullptr;
+    juce::String label;
+    juce::String hintText;
+    ControlVisualType visualType;
+    bool isMasterKnob = false;
+    HintCallback hintCallback;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)
+};

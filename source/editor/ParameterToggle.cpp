@@ -1,0 +1,33 @@
+#include "ParameterToggle.h"
+
+ParameterToggle::ParameterToggle (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
+                                  const juce::String& labelText, const juce::String& hint, HintCallback callback)
+    : label (labelText),
+      hintText (hint),
+      hintCallback (std::move (callback))
+{
+    toggleButton.setButtonText (label);
+    toggleButton.setTooltip (hintText);
+    addAndMakeVisible (toggleButton);
+
+    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
+    // assertion): the toggle simply stays unbound.
+    if (apvts.getParameter (parameterId) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, parameterId, toggleButton);
+}
+
+ParameterToggle::~ParameterToggle()
+{
+    attachment.reset();
+}
+
+void ParameterToggle::mouseEnter (const juce::MouseEvent&)
+{
+    if (hintCallback)
+        hintCallback (label, hintText, ControlVisualType::general, 0.5f);
+}
+
+void ParameterToggle::resized()
+{
+    toggleButton.setBounds (4, 4, juce::jmax (0, getWidth() - 8), juce::jmax (0, getHeight() - 8));
+}

@@ -1,0 +1,276 @@
+#include "WaveformDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr float cornerRadius = 8.0f;
+    constexpr float marginX = 18.0f;
+    constexpr float marginY = 14.0f;
+    constexpr float maxTabHeight = 34.0f;
+    constexpr int tabRowBottom = 48;    // clicks at or above this y pick a tab
+
+    const char* const tabCaptions[] = { "BUILD", "OUTPUT", "SPECTRUM" };
+    const char* const viewTitles[] = { "BUILT FROM CURRENT OSCILLATORS", "LIVE OUTPUT OSCILLOSCOPE", "LIVE OUTPUT SPECTRUM" };
+
+    int roundToPixel (float value) { return (int) std::lround (value); }
+}
+
+WaveformDisplay::WaveformDisplay (const ScopeBuffer& scopeBufferToShow, juce::AudioProcessorValueTreeState& parameterState)
+    : scopeBuffer (scopeBufferToShow), apvts (parameterState)
+{
+    // Room for every point up front, so building the traces never allocates while painting.
+    constexpr int coordinatesPerPoint = 3;
+    trace.preallocateSpace (coordinatesPerPoint * ScopeBuffer::size);
+    spectrumPath.preallocateSpace (coordinatesPerPoint * (SpectrumAnalysis::numPathPoints + 3));
+    for (auto& path : buildPaths)
+        path.preallocateSpace (coordinatesPerPoint * BuildWaveform::numPoints);
+
+    setOpaque (false);
+    startTimerHz (30);
+}
+
+WaveformDisplay::~WaveformDisplay()
+{
+    stopTimer();
+}
+
+void WaveformDisplay::timerCallback()
+{
+    repaint();
+}
+
+void WaveformDisplay::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.y > tabRowBottom)
+    {
+        viewMode = (viewMode + 1) % 3;
+    }
+    else
+    {
+        const auto clickTabWidth = std::max (1, getWidth() / 3);
+        viewMode = std::clamp (event.x / clickTabWidth, 0, 2);
+    }
+
+    repaint();
+}
+
+juce::Colour WaveformDisplay::themed (juce::uint32 dark, juce::uint32 light) const noexcept
+{
+    return juce::Colour (lightTheme ? light : dark);
+}
+
+bool WaveformDisplay::BackgroundKey::operator== (const BackgroundKey& other) const noexcept
+{
+    return width == other.width && height == other.height && view == other.view && light == other.light
+        && juce::exactlyEqual (pixelScale, other.pixelScale);
+}
+
+void WaveformDisplay::strokeInto (juce::Path& stroke, const juce::Path& path, const juce::PathStrokeType& type, float pixelScale)
+{
+    type.createStrokedPath (stroke, path, {}, pixelScale);
+}
+
+void WaveformDisplay::paint (juce::Graphics& g)
+{
+    snapshot = scopeBuffer.copyOldestFirst();
+
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    drawBackground (g);
+
+    const auto contentHeight = std::max (0.0f, (float) getHeight() - 2.0f * marginY);
+    const auto tabHeight = std::min (contentHeight, maxTabHeight);
+    const auto plot = juce::Rectangle<float> (marginX, marginY + tabHeight + 6.0f,
+                                              std::max (0.0f, (float) getWidth() - 2.0f * marginX),
+                                              std::max (0.0f, contentHeight - tabHeight - 12.0f));
+    const auto traceArea = plot.reduced (12.0f);
+    const auto view = viewMode == buildView ? buildView : viewMode == outputView ? outputView : spectrumView;
+
+    if (view == buildView)
+        paintBuild (g, traceArea, pixelScale);
+    else if (view == outputView)
+        paintOutput (g, traceArea, pixelScale);
+    else
+        paintSpectrum (g, traceArea, pixelScale);
+
+    const auto plotPixels = plot.toNearestInt();
+    g.setColour (themed (0x88ffffff, 0xff465161));
+    g.setFont (juce::FontOptions (11.0f, juce::Font::bold));
+    g.drawText (viewTitles[view], plotPixels.reduced (8, 0).withHeight (std::min (20, plotPixels.getHeight())),
+                juce::Justification::centredLeft, true);
+}
+
+void WaveformDisplay::drawBackground (juce::Graphics& g)
+{
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackgroundKey key { getWidth(), getHeight(), viewMode, lightTheme, pixelScale };
+
+    if (key.width <= 0 || key.height <= 0 || ! (pixelScale > 0.0f))
+    {
+        paintBackground (g);
+        return;
+    }
+
+    if (! (key == backgroundKey) || ! background.isValid())
+    {
+        background = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) key.width * pixelScale),
+                                  juce::roundToInt ((float) key.height * pixelScale), true);
+        juce::Graphics backgroundGraphics (background);
+        backgroundGraphics.addTransform (juce::AffineTransform::scale (pixelScale));
+        paintBackground (backgroundGraphics);
+        backgroundKey = key;
+    }
+
+    if (juce::exactlyEqual (pixelScale, 1.0f))
+        g.drawImageAt (background, 0, 0);
+    else
+        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / pixelScale));
+}
+
+void WaveformDisplay::paintBackground (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const auto bounds = getLocalBounds().toFloat();
+
+    g.setColour (themed (0x66040910, 0x334b5260));
+    g.fillRoundedRectangle (0.0f, 4.0f, w, h, cornerRadius);
+
+    juce::ColourGradient panel (themed (0xee121827, 0xfff7f8fb), 0.0f, 0.0f,
+                                themed (0xee05070c, 0xffdce2eb), w, h, false);
+    panel.addColour (0.45, themed (0xee1b2436, 0xffeef2f6));
+    g.setGradientFill (panel);
+    g.fillRoundedRectangle (bounds, cornerRadius);
+
+    g.setColour (themed (0x44ffffff, 0xddffffff));
+    g.drawRoundedRectangle (bounds.reduced (0.75f), cornerRadius, 1.1f);
+    g.setColour (themed (0x6657f6ff, 0x5921aef4));
+    g.drawRoundedRectangle (bounds.reduced (4.0f), 5.0f, 1.0f);
+
+    const auto contentWidth = std::max (0.0f, w - 2.0f * marginX);
+    const auto contentHeight = std::max (0.0f, h - 2.0f * marginY);
+    const auto tabHeight = std::min (contentHeight, maxTabHeight);
+    const auto tabWidth = contentWidth / 3.0f;
+
+    g.setFont (juce::FontOptions (13.0f, juce::Font::bold));
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto selected = i == viewMode;
+        const auto tab = juce::Rectangle<float> (marginX + (float) i * tabWidth, marginY, tabWidth, tabHeight).reduced (4.0f, 3.0f);
+        g.setColour (selected ? themed (0x3357f6ff, 0x3340b8ff) : themed (0x11000000, 0x11ffffff));
+        g.fillRoundedRectangle (tab, 4.0f);
+        g.setColour (selected ? themed (0xffdffcff, 0xff465161) : themed (0xff93a2b7, 0xff8c96a6));
+        g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
+    }
+
+    const auto plot = juce::Rectangle<float> (marginX, marginY + tabHeight + 6.0f, contentWidth,
+                                              std::max (0.0f, contentHeight - tabHeight - 12.0f));
+    g.setColour (themed (0xff050a12, 0xfff9fbfe));
+    g.fillRoundedRectangle (plot, 5.0f);
+
+    g.setColour (themed (0x22d8fbff, 0x334f6174));
+    if (plot.getRight() - 8.0f > plot.getX() + 8.0f)
+        for (int i = 1; i <= 5; ++i)
+            g.drawHorizontalLine (roundToPixel (plot.getY() + plot.getHeight() * (float) i / 6.0f),
+                                  plot.getX() + 8.0f, plot.getRight() - 8.0f);
+
+    if (plot.getBottom() - 8.0f > plot.getY() + 8.0f)
+        for (int i = 1; i <= 7; ++i)
+            g.drawVerticalLine (roundToPixel (plot.getX() + plot.getWidth() * (float) i / 8.0f),
+                                plot.getY() + 8.0f, plot.getBottom() - 8.0f);
+}
+
+void WaveformDisplay::paintOutput (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
+{
+    const auto centre = area.getY() + 0.5f * area.getHeight();
+    const auto amplitude = 0.42f * area.getHeight();
+    const auto lastIndex = (float) (ScopeBuffer::size - 1);
+
+    trace.clear();
+    trace.startNewSubPath (area.getX(), centre - snapshot[0] * amplitude);
+    for (int i = 1; i < ScopeBuffer::size; ++i)
+        trace.lineTo (area.getX() + area.getWidth() * (float) i / lastIndex, centre - snapshot[(size_t) i] * amplitude);
+
+    strokeInto (glowStroke, trace, { 8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+    g.setColour (themed (0x3d57f6ff, 0x2e21aef4));
+    g.fillPath (glowStroke);
+
+    strokeInto (lineStroke, trace, { 2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt }, pixelScale);
+    g.setColour (themed (0xfff4feff, 0xff3f5966));
+    g.fillPath (lineStroke);
+}
+
+void WaveformDisplay::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
+{
+    SpectrumAnalysis::update (snapshot.data(), fftData.data(), smoothedSpectrum.data(), forwardFFT, window);
+
+    const auto lastPoint = (float) (SpectrumAnalysis::numPathPoints - 1);
+    spectrumPath.clear();
+    spectrumPath.startNewSubPath (area.getX(), area.getBottom());
+    for (int j = 0; j < SpectrumAnalysis::numPathPoints; ++j)
+    {
+        const auto t = (float) j / lastPoint;
+        const auto level = smoothedSpectrum[(size_t) SpectrumAnalysis::binForPoint (j)];
+        spectrumPath.lineTo (area.getX() + t * area.getWidth(), area.getBottom() - level * area.getHeight() * 0.95f);
+    }
+    spectrumPath.lineTo (area.getRight(), area.getBottom());
+    spectrumPath.closeSubPath();
+
+    g.setColour (themed (0x3d57f6ff, 0x2921aef4));
+    g.fillPath (spectrumPath);
+
+    strokeInto (lineStroke, spectrumPath, { 1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+    g.setColour (themed (0xd1ffc15a, 0xd170808f));
+    g.fillPath (lineStroke);
+}
+
+void WaveformDisplay::paintBuild (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
+{
+    const auto settings = buildParameters.read();
+
+    if (settings != buildStrokesSettings || area != buildStrokesArea || ! juce::exactlyEqual (pixelScale, buildStrokesScale)
+        || buildStrokes[0].isEmpty())
+    {
+        const auto centre = area.getY() + 0.5f * area.getHeight();
+        const auto amplitude = 0.38f * area.getHeight();
+        const auto lastPoint = (double) (BuildWaveform::numPoints - 1);
+
+        for (auto& path : buildPaths)
+            path.clear();
+
+        for (int i = 0; i < BuildWaveform::numPoints; ++i)
+        {
+            const auto t = (double) i / lastPoint;
+            const auto x = area.getX() + (float) t * area.getWidth();
+            const auto point = BuildWaveform::pointAt (settings, t);
+            const float values[] = { point.osc1, point.osc2, point.sum };
+
+            for (size_t k = 0; k < buildPaths.size(); ++k)
+            {
+                if (i == 0)
+                    buildPaths[k].startNewSubPath (x, centre - values[k] * amplitude);
+                else
+                    buildPaths[k].lineTo (x, centre - values[k] * amplitude);
+            }
+        }
+
+        const juce::PathStrokeType thin (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+        strokeInto (buildStrokes[0], buildPaths[0], thin, pixelScale);
+        strokeInto (buildStrokes[1], buildPaths[1], thin, pixelScale);
+        strokeInto (buildStrokes[2], buildPaths[2], { 8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+        strokeInto (buildStrokes[3], buildPaths[2], { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+
+        buildStrokesSettings = settings;
+        buildStrokesArea = area;
+        buildStrokesScale = pixelScale;
+    }
+
+    const juce::uint32 colours[][2] = { { 0x3d57f6ff, 0x2e21aef4 }, { 0x38ff4fd8, 0x298d80ff },
+                                        { 0x3d63ffb1, 0x2e44c987 }, { 0xffe9feff, 0xff3f5966 } };
+    for (size_t k = 0; k < buildStrokes.size(); ++k)
+    {
+        g.setColour (themed (colours[k][0], colours[k][1]));
+        g.fillPath (buildStrokes[k]);
+    }
+}
