@@ -18,7 +18,11 @@ struct HostWindow
         editor.setVisible (true);
     }
 
-    ~HostWindow() { editor.removeFromDesktop(); }
+    ~HostWindow()
+    {
+        editor.removeFromDesktop();
+        WindowSystem::drainMessages();
+    }
 
     juce::AudioProcessorEditor& editor;
 };
@@ -80,6 +84,7 @@ TEST_F (HostEditorTest, EditorOpensInARealWindowAndFollowsTheSizeParameter)
         EXPECT_TRUE (pumpUntil ([&] { return editor->getWidth() == 1275; }, 2000));
         EXPECT_EQ (editor->getHeight(), 816);
     }
+    WindowSystem::drainMessages();
     editor.reset();
     pumpFor (100);
 
@@ -112,6 +117,7 @@ TEST_F (HostEditorTest, EditorOpensAndClosesTwentyTimesWhileAudioRenders)
             pumpFor (i % 4 == 0 ? 200 : 20);  // some windows live through timer ticks, some close at once
             EXPECT_EQ (liveEditors(), 1);
         }
+        WindowSystem::drainMessages();
         editor.reset();
         pumpFor (5);
     }

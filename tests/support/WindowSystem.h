@@ -66,4 +66,17 @@ namespace WindowSystem
     {
         pumpUntil ([] { return false; }, milliseconds);
     }
+
+    /** Runs the message loop until nothing is pending (bounded in time). A host deletes a window's
+        view only after this: JUCE's hosting side posts calls that point at its embedding component
+        (on an X configure event, for one), and a call still queued when the view goes would run on
+        freed memory. */
+    inline void drainMessages (int timeoutMs = 1000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        while (juce::detail::dispatchNextMessageOnSystemQueue (true)
+               && juce::Time::getMillisecondCounterHiRes() < end)
+        {
+        }
+    }
 }
