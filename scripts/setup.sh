@@ -57,6 +57,7 @@ find_mirror()
                     { split(uris, list, " "); found = list[1] }
                 types = suites = uris = signedBy = enabled = ""
             }
+            FNR == 1 { finish() }  # a file may end without a blank line: its last stanza ends there
             /^[[:space:]]*$/ { finish(); next }
             /^#/ { next }
             {

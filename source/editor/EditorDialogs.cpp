@@ -20,8 +20,8 @@ namespace EditorDialogs
                    "A free, educational synth from Velko Labs. Built so beginners can\n"
                    "see what they are doing, hear it immediately, and learn each\n"
                    "control through the visual lab.",
-                   "Built with care by Velko Labs. If Orbelune helped you learn,\n"
-                   "buy us a coffee to keep the lab going.",
+                   "Thank you for trying Orbelune. It was built by one developer at Velko Labs.\n"
+                   "If it helped you, buy us a coffee to keep the lab going.",
                    juce::String (WebLinks::siteUrl) + "  |  " + WebLinks::contactEmail },
                  { { "Close", 0, returnKey },
                    { "Buy us a coffee", 1, noKey },

@@ -186,7 +186,7 @@ namespace
         g.drawRoundedRectangle (bar, 6.0f, 1.0f);
     }
 
-    void drawCurve (juce::Graphics& g, const std::vector<juce::Point<float>>& points, Picture picture)
+    void drawCurve (juce::Graphics& g, const CurvePoints& points, Picture picture)
     {
         if (points.empty())
             return;
@@ -337,10 +337,9 @@ LfoMotion lfoMotionFor (const juce::String& title, float value) noexcept
     return motion;
 }
 
-std::vector<juce::Point<float>> curvePoints (Picture picture, const juce::String& title, float value,
-                                             juce::Rectangle<float> plot)
+CurvePoints curvePoints (Picture picture, const juce::String& title, float value, juce::Rectangle<float> plot)
 {
-    std::vector<juce::Point<float>> points;
+    CurvePoints points;
 
     const auto atLevel = [plot] (float fx, float level)
     {
@@ -358,7 +357,6 @@ std::vector<juce::Point<float>> curvePoints (Picture picture, const juce::String
         case Picture::waveform:
         {
             const auto wave = oscillatorWaveFor (value);
-            points.reserve (96);
             for (int i = 0; i < 96; ++i)
             {
                 const auto x = (float) i / 95.0f;
@@ -370,7 +368,6 @@ std::vector<juce::Point<float>> curvePoints (Picture picture, const juce::String
         case Picture::filter:
         {
             const auto corner = filterCorner (value);
-            points.reserve (80);
             for (int i = 0; i < 80; ++i)
             {
                 const auto x = (float) i / 79.0f;
@@ -387,7 +384,6 @@ std::vector<juce::Point<float>> curvePoints (Picture picture, const juce::String
         case Picture::lfo:
         {
             const auto motion = lfoMotionFor (title, value);
-            points.reserve (96);
             for (int i = 0; i < 96; ++i)
             {
                 const auto x = (float) i / 95.0f;

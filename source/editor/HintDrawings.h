@@ -5,7 +5,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <vector>
 
 /** The hint panel's geometry and its small pictures (plots and keyboards), kept apart from the
     component so the key points can be computed and checked on their own. */
@@ -71,9 +70,34 @@ namespace HintDrawings
     /** Cycles, depth and shape of the LFO picture for a control with the given label. */
     LfoMotion lfoMotionFor (const juce::String& title, float value) noexcept;
 
+    /** The points of one curve, held in place: a paint builds one without allocating. */
+    class CurvePoints
+    {
+    public:
+        static constexpr size_t capacity = 96;
+
+        void push_back (juce::Point<float> point) noexcept
+        {
+            jassert (count < capacity);
+            if (count < capacity)
+                points[count++] = point;
+        }
+
+        size_t size() const noexcept                                    { return count; }
+        bool empty() const noexcept                                     { return count == 0; }
+        const juce::Point<float>* begin() const noexcept                { return points.data(); }
+        const juce::Point<float>* end() const noexcept                  { return points.data() + count; }
+        const juce::Point<float>& front() const noexcept                { return points[0]; }
+        const juce::Point<float>& back() const noexcept                 { return points[count - 1]; }
+        const juce::Point<float>& operator[] (size_t index) const noexcept { return points[index]; }
+
+    private:
+        std::array<juce::Point<float>, capacity> points {};
+        size_t count = 0;
+    };
+
     /** The curve of a plotted picture in the plot area; empty for the level bar and the keyboards. */
-    std::vector<juce::Point<float>> curvePoints (Picture picture, const juce::String& title, float value,
-                                                 juce::Rectangle<float> plot);
+    CurvePoints curvePoints (Picture picture, const juce::String& title, float value, juce::Rectangle<float> plot);
 
     /** The level picture's bar within the plot area, and the filled part of it. */
     juce::Rectangle<float> levelBar (juce::Rectangle<float> plot) noexcept;

@@ -39,6 +39,10 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     };
     addAndMakeVisible (slider);
 
+    // The pointer may enter the control straight onto its slider (or the knob's text box): that too
+    // shows the hint.
+    slider.addMouseListener (this, true);
+
     // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
     // assertion): the slider simply stays unbound.
     if (parameter != nullptr)

@@ -10,6 +10,10 @@ ParameterToggle::ParameterToggle (juce::AudioProcessorValueTreeState& apvts, con
     toggleButton.setTooltip (hintText);
     addAndMakeVisible (toggleButton);
 
+    // The switch covers all but a thin border of the control: the pointer entering the control
+    // mostly lands on it straight away, and must still show the hint.
+    toggleButton.addMouseListener (this, true);
+
     // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
     // assertion): the toggle simply stays unbound.
     if (apvts.getParameter (parameterId) != nullptr)

@@ -566,12 +566,42 @@ private:
     bool outOfData = false;
     const int maxDepth;
 };
+
+/*  JUCE's parser decodes a character only up to its first byte that is no continuation byte, but
+    steps over a lead byte and all the bytes it announces without looking at them (and steps back
+    over any run of continuation bytes). With a broken sequence the two disagree on where the next
+    character starts, so the parser reads other characters than a decoding walk does (a hidden "<!--"
+    or tag), or steps past the end of the text. Text written from a juce::String never has one. */
+bool hasOnlyWholeSequences (const char* text, size_t numBytes) noexcept
+{
+    for (size_t i = 0; i < numBytes && text[i] != 0;)
+    {
+        const auto lead = (juce::uint8) text[i++];
+
+        if (lead < 0x80)
+            continue;
+
+        if (lead < 0xc0)
+            return false;
+
+        const int numExtra = lead < 0xe0 ? 1 : (lead < 0xf0 ? 2 : 3);
+
+        for (int n = 0; n < numExtra; ++n, ++i)
+            if (i >= numBytes || ((juce::uint8) text[i] & 0xc0) != 0x80)
+                return false;
+    }
+
+    return true;
+}
 } // namespace
 
 bool isWithinDepth (const char* text, size_t numBytes, int maxDepthAllowed) noexcept
 {
     if (text == nullptr)
         return true;
+
+    if (! hasOnlyWholeSequences (text, numBytes))
+        return false;
 
     return ParserMirror (text, numBytes, maxDepthAllowed).isWithinDepth();
 }

@@ -12,7 +12,8 @@ namespace XmlNesting
     constexpr int maxDepth = 32;
 
     /** True when JUCE's XML parser, reading this UTF-8 text, would nest no element deeper than
-        maxDepthAllowed. False also for text it would read past the end of or never finish, and for
+        maxDepthAllowed. False also for text it would read past the end of or never finish, for a
+        broken UTF-8 sequence (the parser steps over it differently than it decodes it), and for
         a document type declaration (its entities could expand into any markup). One iterative pass
         that follows that parser's reading rules, malformed text included. */
     bool isWithinDepth (const char* text, size_t numBytes, int maxDepthAllowed = maxDepth) noexcept;

@@ -421,3 +421,32 @@ TEST_F (EditorWindowTest, TwoEditorsInDifferentThemesEachPaintTheirOwn)
         EXPECT_GT (meanBrightness (lightImage, sections), 0.6f);
     }
 }
+
+TEST_F (EditorWindowTest, BackgroundGradientStopsInBothThemes)
+{
+    auto editor = openEditor();
+    auto& e = *editor;
+
+    // The editor's own layers only. At the centre the glows have ended and the vignette is clear,
+    // so the pixel is the base gradient halfway along its diagonal.
+    const auto background = [&e]
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        e.paint (g);
+        return image;
+    };
+
+    set ("ui.theme", 1.0f);
+    const auto light = background();
+    EXPECT_TRUE (ComponentImage::pixelNear (light, 750, 480, juce::Colour (0xffe7ecf3), 3));
+
+    set ("ui.theme", 0.0f);
+    const auto dark = background();
+    // Between the stops at 0.45 (0xff141d36) and 1.0 (0xff050810), 1/11 of the way along.
+    EXPECT_TRUE (ComponentImage::pixelNear (dark, 750, 480, juce::Colour (0xff131b32), 3));
+
+    // The magenta bottom glow warms the dark theme's lowest rows; the light theme has none.
+    EXPECT_GT ((int) dark.getPixelAt (750, 958).getRed(), (int) dark.getPixelAt (750, 480).getRed() + 10);
+    EXPECT_LT ((int) light.getPixelAt (750, 958).getRed(), (int) light.getPixelAt (750, 480).getRed());
+}

@@ -114,10 +114,11 @@ TEST (HeaderActionDialogs, AboutBox)
                                 "see what they are doing, hear it immediately, and learn each\n"
                                 "control through the visual lab.");
 
-    // The thanks: two lines, crediting the maker and inviting a coffee.
+    // The thanks: two lines, crediting the one person who built it and inviting a coffee.
     EXPECT_EQ (juce::StringArray::fromLines (d.paragraphs[2]).size(), 2);
-    EXPECT_TRUE (d.paragraphs[2].contains ("Velko Labs"));
-    EXPECT_TRUE (d.paragraphs[2].contains ("coffee"));
+    EXPECT_TRUE (d.paragraphs[2].startsWith ("Thank you"));
+    EXPECT_TRUE (d.paragraphs[2].contains ("built by one developer at Velko Labs"));
+    EXPECT_TRUE (d.paragraphs[2].contains ("coffee to keep the lab going"));
 
     EXPECT_EQ (d.paragraphs[3], site + "  |  hello@velkolabs.example");
     EXPECT_EQ (d.message(), d.paragraphs.joinIntoString ("\n\n"));

@@ -6,9 +6,11 @@
 #include "processor/PluginProcessor.h"
 
 #include "ComponentImage.h"
+#include "WindowSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -415,6 +417,51 @@ TEST_F (ParameterControls, ToggleReportsOnlyOnHoverAsGeneralAtOneHalf)
     EXPECT_FLOAT_EQ (calls[0].value, 0.5f);
 }
 
+TEST_F (ParameterControls, PointerEnteringStraightOntoTheWidgetStillShowsTheHint)
+{
+    if (! WindowSystem::installXErrorHandler())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
+
+    ParameterToggle toggle (processor.apvts, "osc2.on", "On", "Turns this layer on or off.", recorder());
+    ParameterSlider slider (processor.apvts, "osc1.level", "Level", "Sets the layer's level.",
+                            ControlVisualType::level, recorder());
+    calls.clear();
+
+    juce::Component window;
+    window.setBounds (0, 0, 400, 200);
+    window.addAndMakeVisible (toggle);
+    window.addAndMakeVisible (slider);
+    toggle.setBounds (0, 0, 166, 36);
+    slider.setBounds (200, 0, 166, 120);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Real pointer moves through the window, as the windowing system delivers them.
+    const auto moveTo = [peer] (float x, float y)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { x, y }, {},
+                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    };
+
+    moveTo (180.0f, 150.0f);                                  // on the window, on no control
+    ASSERT_TRUE (calls.empty());
+
+    const auto switchCentre = toggle.getToggleButton().getBounds().getCentre().toFloat();
+    moveTo (switchCentre.x, switchCentre.y);                  // straight onto the switch
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].title, "On");
+    EXPECT_EQ (calls[0].type, ControlVisualType::general);
+
+    const auto track = slider.getSlider().getBounds().getCentre().toFloat() + slider.getPosition().toFloat();
+    moveTo (track.x, track.y);                                // straight onto the slider's track
+    ASSERT_EQ (calls.size(), 2u);
+    EXPECT_EQ (calls[1].title, "Level");
+
+    window.removeFromDesktop();
+}
+
 TEST_F (ParameterControls, ControlsWithoutAParameterOrCallbackStaySafe)
 {
     ParameterSlider slider (processor.apvts, "no.such.parameter", "Ghost", "Hint", ControlVisualType::level, recorder());
@@ -485,6 +532,62 @@ TEST_F (ParameterControls, CardsRenderInBothThemesWithTheirColours)
         EXPECT_GT (ComponentImage::countPixelsDifferentFrom (comboImage, { 9, 6, 148, 14 }, card), 10);
         EXPECT_GT (ComponentImage::countPixelsDifferentFrom (comboImage, { 95, 21, 60, 8 }, card), 5);
         EXPECT_GT (ComponentImage::countPixelsDifferentFrom (comboImage, { 9, 20, 84, 10 }, card), 20);
+    }
+}
+
+namespace
+{
+/** True when the strongest mark in the area is text of the given colour over the card: its pixels
+    lie on the blend from the card to that colour, the same share in every channel. */
+::testing::AssertionResult inkIs (const juce::Image& image, juce::Rectangle<int> area, juce::Colour card,
+                                  juce::Colour ink)
+{
+    juce::Colour strongest = card;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (ComponentImage::channelDistance (image.getPixelAt (x, y), card) > ComponentImage::channelDistance (strongest, card))
+                strongest = image.getPixelAt (x, y);
+
+    const auto share = [&] (juce::uint8 cardChannel, juce::uint8 inkChannel, juce::uint8 pixelChannel)
+    {
+        return (float) ((int) pixelChannel - (int) cardChannel) / (float) ((int) inkChannel - (int) cardChannel);
+    };
+
+    const float shares[] = { share (card.getRed(), ink.getRed(), strongest.getRed()),
+                             share (card.getGreen(), ink.getGreen(), strongest.getGreen()),
+                             share (card.getBlue(), ink.getBlue(), strongest.getBlue()) };
+    const auto [low, high] = std::minmax ({ shares[0], shares[1], shares[2] });
+
+    if (low > 0.5f && high - low < 0.06f)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "strongest mark " << strongest.toDisplayString (true) << " over card "
+                                         << card.toDisplayString (true) << " is not ink " << ink.toDisplayString (true)
+                                         << " (shares " << shares[0] << ", " << shares[1] << ", " << shares[2] << ")";
+}
+} // namespace
+
+TEST_F (ParameterControls, ValueAndChoiceTextsUseTheirOwnColours)
+{
+    setPlain ("osc1.level", 0.5f);
+    ParameterSlider level (processor.apvts, "osc1.level", "Level", "Hint", ControlVisualType::level, {});
+    ParameterCombo wave (processor.apvts, "osc1.wave", "Waveform", "Hint", ControlVisualType::waveform, {});
+    level.setSize (166, 58);
+    wave.setSize (166, 36);
+
+    // In the light theme the two differ: 0xff7d7055 for a slider's value, 0xff6f5f28 for a choice.
+    struct Case { Theme theme; juce::uint32 valueText, choiceText; };
+    const Case cases[] = { { Theme::dark, 0xffffd36f, 0xffffd36f }, { Theme::light, 0xff7d7055, 0xff6f5f28 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (ComponentImage::themeName (c.theme));
+        const auto card = over (backdrop, c.theme == Theme::light ? 0xddfbfcff : 0xeb03070d);
+
+        EXPECT_TRUE (inkIs (ComponentImage::render (level, c.theme, backdrop), { 109, 6, 48, 14 }, card,
+                            juce::Colour (c.valueText)));
+        EXPECT_TRUE (inkIs (ComponentImage::render (wave, c.theme, backdrop), { 95, 21, 60, 8 }, card,
+                            juce::Colour (c.choiceText)));
     }
 }
 

@@ -218,6 +218,7 @@ TEST_F (StateTest, DeeplyNestedBlocksAreRefusedWithoutOverflowingASmallStack)
         deep ("<X \"", "<PARAM>", 100000),     // a quote outside an attribute value
         deep ({}, "<P>&</P>;", 100000),         // an unknown entity's name, parsed as markup
         deep ("<?x?>text", "", 0),              // JUCE's parser would read this for ever
+        deep (juce::String::fromUTF8 ("\xe1<!--"), "<PARAM>", 100000),  // a broken sequence the parser steps over whole
     };
 
     processor.setCurrentProgram (6);

@@ -42,6 +42,10 @@ TEST (XmlNesting, CountsOnlyWhatTheParserReadsAsElements)
         { "a document type may declare entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", false },
         { "a hex reference at the end makes the parser read past it", "<a>&#x4", false },
         { "text after a processing instruction makes the parser loop for ever", "<r><?x?>a</r>", false },
+        { "a broken UTF-8 sequence, which the parser steps over whole, hides no comment start",
+          juce::String::fromUTF8 ("<r>\xe1<!--") + repeated ("<a>", 5) + "-->" + repeated ("</a>", 5) + "</r>", false },
+        { "a sequence cut short by the end of the text, which the parser steps past", juce::String::fromUTF8 ("<r>\xe1"), false },
+        { "well-formed multi-byte text", juce::String::fromUTF8 ("<a n=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9\">\xc3\xa9<b/></a>"), true },
     };
 
     for (const auto& c : cases)
@@ -52,9 +56,10 @@ TEST (XmlNesting, CountsOnlyWhatTheParserReadsAsElements)
     }
 }
 
-TEST (XmlNesting, ByteOverloadReadsRawBytesAsJuceDecodesThem)
+TEST (XmlNesting, ByteOverloadRefusesStrayBytesAndStopsAtAZeroByte)
 {
-    // The stray byte 0xbc is '<' once decoded; a zero byte ends the text as it ends the parser's.
+    // A stray continuation byte (0xbc) stands for no character the parser and the scan would read
+    // alike, so the text is refused; a zero byte ends the text as it ends the parser's.
     const char stray[] = "<r>\xbc" "a>\xbc" "b>\xbc" "c>";
     EXPECT_FALSE (XmlNesting::isWithinDepth (stray, sizeof (stray) - 1, 3));
 
