@@ -11,8 +11,15 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
       hintText (hint),
       visualType (type),
       isMasterKnob (parameterId == "master.volume"),
-      hintCallback (std::move (callback))
+      hintCallback (std::move (callback)),
+      // The pointer may enter the control straight onto its slider (or the knob's text box): that
+      // too shows the hint.
+      sliderHover (slider, [this] { reportHint(); })
 {
+    // Set before the text box exists: JUCE copies the slider's tooltip onto the box only when it
+    // makes the box (here, and again whenever a new look and feel remakes it).
+    slider.setTooltip (hintText);
+
     if (isMasterKnob)
     {
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -31,17 +38,12 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
         slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
                                           juce::ModifierKeys::altModifier);
 
-    slider.setTooltip (hintText);
     slider.onValueChange = [this]
     {
         reportHint();
         repaint();
     };
     addAndMakeVisible (slider);
-
-    // The pointer may enter the control straight onto its slider (or the knob's text box): that too
-    // shows the hint.
-    slider.addMouseListener (this, true);
 
     // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
     // assertion): the slider simply stays unbound.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlVisualType.h"
+#include "HoverListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,6 +50,7 @@ private:
     ControlVisualType visualType;
     bool isMasterKnob = false;
     HintCallback hintCallback;
+    HoverListener sliderHover;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)

@@ -4,15 +4,14 @@ ParameterToggle::ParameterToggle (juce::AudioProcessorValueTreeState& apvts, con
                                   const juce::String& labelText, const juce::String& hint, HintCallback callback)
     : label (labelText),
       hintText (hint),
-      hintCallback (std::move (callback))
+      hintCallback (std::move (callback)),
+      // The switch covers all but a thin border of the control: the pointer entering the control
+      // mostly lands on it straight away, and must still show the hint.
+      toggleHover (toggleButton, [this] { reportHint(); })
 {
     toggleButton.setButtonText (label);
     toggleButton.setTooltip (hintText);
     addAndMakeVisible (toggleButton);
-
-    // The switch covers all but a thin border of the control: the pointer entering the control
-    // mostly lands on it straight away, and must still show the hint.
-    toggleButton.addMouseListener (this, true);
 
     // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
     // assertion): the toggle simply stays unbound.
@@ -26,6 +25,11 @@ ParameterToggle::~ParameterToggle()
 }
 
 void ParameterToggle::mouseEnter (const juce::MouseEvent&)
+{
+    reportHint();
+}
+
+void ParameterToggle::reportHint()
 {
     if (hintCallback)
         hintCallback (label, hintText, ControlVisualType::general, 0.5f);

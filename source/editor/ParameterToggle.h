@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlVisualType.h"
+#include "HoverListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,10 +23,13 @@ public:
     juce::ToggleButton& getToggleButton() noexcept { return toggleButton; }
 
 private:
+    void reportHint();
+
     juce::ToggleButton toggleButton;
     juce::String label;
     juce::String hintText;
     HintCallback hintCallback;
+    HoverListener toggleHover;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterToggle)

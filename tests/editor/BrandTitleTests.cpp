@@ -177,11 +177,23 @@ TEST (BrandTitle, EmbeddedWordMarkIsDecodedOnceAndDrawnInTheStrip)
     const auto dark = ComponentImage::render (title, Theme::dark);
     const auto light = ComponentImage::render (title, Theme::light);
 
-    // Later paints and other components reuse the one decoded image.
+    // Every paint of every title draws that one image: none decodes it again. (The images drawn
+    // are held, so a fresh decode could not reuse the first one's memory.)
+    const auto drawnImage = [] (BrandTitleComponent& component)
+    {
+        RecordingGraphics recorder;
+        juce::Graphics g (recorder);
+        component.paint (g);
+        const auto images = recorder.opsOfKind (Kind::drawImage);
+        return images.size() == 1 ? images[0].image : juce::Image();
+    };
     BrandTitleComponent another;
     another.setSize (300, 80);
-    ComponentImage::render (another, Theme::dark);
-    EXPECT_EQ (BrandTitleComponent::decodedWordMark().getPixelData(), logo.getPixelData());
+    const auto first = drawnImage (title), again = drawnImage (title), inAnother = drawnImage (another);
+    ASSERT_TRUE (first.isValid());
+    EXPECT_EQ (first.getPixelData(), logo.getPixelData());
+    EXPECT_EQ (again.getPixelData(), logo.getPixelData());
+    EXPECT_EQ (inAnother.getPixelData(), logo.getPixelData());
 
     // The image occupies at most its 252 x 66 rectangle at the top-left; the tag line sits below.
     EXPECT_GT (ComponentImage::countPixelsDifferentFrom (dark, { 0, 0, 252, 66 }, juce::Colours::transparentBlack), 2000);

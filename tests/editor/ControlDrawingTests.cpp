@@ -1,8 +1,11 @@
 #include "editor/ControlDrawings.h"
 
 #include "ComponentImage.h"
+#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ComponentImage::Theme;
 
@@ -170,16 +173,23 @@ TEST (ControlDrawings, KeyboardHasThePianoPatternAndAMarkerAtTheValue)
     }
 }
 
-TEST (ControlDrawings, FineTuneMarkerCrossesTheCentreLine)
+TEST (ControlDrawings, FineTuneMarkerCrossesTheCentreLineAtTheValue)
 {
-    for (auto theme : { Theme::dark, Theme::light })
+    // The marker stands at x + v w: the left edge, the middle, and x + w just past the centre line's end.
+    struct Case { float value; int markerX; int ink; };
+    const Case cases[] = { { 0.0f, 20, 200 + 60 - 1 }, { 0.5f, 120, 200 + 60 - 1 }, { 1.0f, 220, 200 + 60 } };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (ComponentImage::themeName (theme));
-        const bool light = theme == Theme::light;
-        const auto image = drawn ([] (juce::Graphics& g) { ControlDrawings::drawFineTuneMarker (g, area, 0.5f); }, theme);
-        EXPECT_TRUE (ComponentImage::pixelNear (image, 120, 15, juce::Colour (light ? 0xff9c8cff : 0xffff4fd8), 4));
-        EXPECT_TRUE (ComponentImage::pixelNear (image, 40, 40, juce::Colour (light ? 0x442d3340 : 0x55ffffff), 4));
-        EXPECT_EQ (inkCount (image), 200 + 60 - 1);   // one row and one column of the area
+        for (auto theme : { Theme::dark, Theme::light })
+        {
+            SCOPED_TRACE (juce::String (c.value) + " " + ComponentImage::themeName (theme));
+            const bool light = theme == Theme::light;
+            const auto image = drawn ([&] (juce::Graphics& g) { ControlDrawings::drawFineTuneMarker (g, area, c.value); }, theme);
+            EXPECT_TRUE (ComponentImage::pixelNear (image, c.markerX, 15, juce::Colour (light ? 0xff9c8cff : 0xffff4fd8), 4));
+            EXPECT_TRUE (ComponentImage::pixelNear (image, 40, 40, juce::Colour (light ? 0x442d3340 : 0x55ffffff), 4));
+            EXPECT_EQ (inkCount (image), c.ink);   // one row and one column of the area
+        }
     }
 }
 
@@ -297,16 +307,39 @@ TEST (ControlDrawings, ComboIconsPickTheirDrawingByTypeAndChoice)
     }
 }
 
-TEST (ControlDrawings, StrokeColoursFollowTheTheme)
+TEST (ControlDrawings, StrokesShareTheirWidthAndTakeTheirThemeColour)
 {
-    for (auto theme : { Theme::dark, Theme::light })
+    using Draw = std::function<void (juce::Graphics&)>;
+    struct Case { const char* name; Draw draw; juce::uint32 dark, light; };
+    const Case cases[] = {
+        { "filter curve", [] (auto& g) { ControlDrawings::drawFilterCurve (g, area, 0.5f); },   0xd12fc7ff, 0xd132b9ff },
+        { "envelope",     [] (auto& g) { ControlDrawings::drawEnvelopeShape (g, area, 0.5f); }, 0xd12fc7ff, 0xd132b9ff },
+        { "LFO cycles",   [] (auto& g) { ControlDrawings::drawLfoCycles (g, area, 0.5f); },     0xd12fc7ff, 0xd132b9ff },
+        { "sine",         [] (auto& g) { ControlDrawings::drawSingleSine (g, area, 0.5f); },    0xd12fc7ff, 0xd132b9ff },
+        { "wave shape",   [] (auto& g) { ControlDrawings::drawWaveShape (g, area, 1); },        0xdb2fc7ff, 0xdb32b9ff },
+        { "filter slope", [] (auto& g) { ControlDrawings::drawFilterSlope (g, area, 0); },      0xdb2fc7ff, 0xdb32b9ff },
+    };
+
+    for (const auto& c : cases)
     {
-        const bool light = theme == Theme::light;
-        // A flat wave line lies along the centre row: its middle pixels carry the icon colour.
-        const auto icon = drawn ([] (juce::Graphics& g) { ControlDrawings::drawWaveShape (g, { 20.0f, 9.5f, 200.0f, 61.0f }, 9); }, theme);
-        const auto pixel = icon.getPixelAt (120, 40);
-        EXPECT_GT (pixel.getAlpha(), 60);
-        EXPECT_LE (ComponentImage::channelDistance (pixel.withAlpha (1.0f), juce::Colour (light ? 0xff32b9ffu : 0xff2fc7ffu)), 8)
-            << ComponentImage::themeName (theme);
+        for (auto theme : { Theme::dark, Theme::light })
+        {
+            SCOPED_TRACE (juce::String (c.name) + " " + ComponentImage::themeName (theme));
+            ComponentImage::useTheme (theme);
+            RecordingGraphics recorder;
+            juce::Graphics g (recorder);
+            c.draw (g);
+
+            ASSERT_EQ (recorder.ops.size(), 1u);
+            const auto& stroke = recorder.ops[0];
+            EXPECT_EQ (stroke.kind, RecordingGraphics::Kind::strokePath);
+            ASSERT_TRUE (stroke.fill.isColour());
+            EXPECT_EQ (stroke.fill.colour.getARGB(), theme == Theme::light ? c.light : c.dark);
+            EXPECT_FLOAT_EQ (stroke.lineThickness, 1.3f);
+            EXPECT_EQ (stroke.stroke.getJointStyle(), juce::PathStrokeType::curved);
+            EXPECT_EQ (stroke.stroke.getEndStyle(), juce::PathStrokeType::rounded);
+        }
     }
+
+    ComponentImage::useTheme (Theme::dark);
 }

@@ -164,24 +164,27 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
     struct Case
     {
         int width, height;
-        bool on, hovered;
+        bool on, hovered, down;
         juce::Rectangle<float> track, knob;
         bool roomForText;
     };
 
     const Case cases[] = {
         // A wide toggle: 42-point switch, the text to its right.
-        { 120, 28, false, false, { 5, 8, 36, 12 }, { 7, 10, 8, 8 }, true },
-        { 120, 28, true,  false, { 5, 8, 36, 12 }, { 31, 10, 8, 8 }, true },
-        { 120, 28, false, true,  { 5, 8, 36, 12 }, { 7, 10, 8, 8 }, true },
+        { 120, 28, false, false, false, { 5, 8, 36, 12 }, { 7, 10, 8, 8 }, true },
+        { 120, 28, true,  false, false, { 5, 8, 36, 12 }, { 31, 10, 8, 8 }, true },
+        // Off and hovered or pressed: the knob lightens; on, it keeps the accent.
+        { 120, 28, false, true,  false, { 5, 8, 36, 12 }, { 7, 10, 8, 8 }, true },
+        { 120, 28, false, false, true,  { 5, 8, 36, 12 }, { 7, 10, 8, 8 }, true },
+        { 120, 28, true,  true,  true,  { 5, 8, 36, 12 }, { 31, 10, 8, 8 }, true },
         // 46 points or narrower: the switch takes the whole area.
-        { 46, 24, true, false, { 5, 8, 36, 8 }, { 35, 10, 4, 4 }, false },
-        { 30, 24, true, false, { 5, 8, 20, 8 }, { 19, 10, 4, 4 }, false },
+        { 46, 24, true, false, false, { 5, 8, 36, 8 }, { 35, 10, 4, 4 }, false },
+        { 30, 24, true, false, false, { 5, 8, 20, 8 }, { 19, 10, 4, 4 }, false },
         // A header toggle is as tall as a switch gets; a taller cell centres the same switch.
-        { 76, 36, true, false, { 5, 8, 36, 20 }, { 23, 10, 16, 16 }, true },
-        { 120, 82, true, false, { 5, 31, 36, 20 }, { 23, 33, 16, 16 }, true },
+        { 76, 36, true, false, false, { 5, 8, 36, 20 }, { 23, 10, 16, 16 }, true },
+        { 120, 82, true, false, false, { 5, 31, 36, 20 }, { 23, 33, 16, 16 }, true },
         // Too small for a track: sizes stay at 0, never negative.
-        { 6, 10, true, false, { 5, 8, 0, 0 }, { 3, 10, 0, 0 }, false },
+        { 6, 10, true, false, false, { 5, 8, 0, 0 }, { 3, 10, 0, 0 }, false },
     };
 
     BasicLookAndFeel laf;
@@ -195,13 +198,13 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << (light ? "light " : "dark ") << c.width << "x" << c.height
-                                             << " on=" << c.on << " hovered=" << c.hovered);
+                                             << " on=" << c.on << " hovered=" << c.hovered << " down=" << c.down);
             toggle.setSize (c.width, c.height);
             toggle.setToggleState (c.on, juce::dontSendNotification);
 
             RecordingGraphics recorder;
             juce::Graphics g (recorder);
-            laf.drawToggleButton (g, toggle, c.hovered, false);
+            laf.drawToggleButton (g, toggle, c.hovered, c.down);
 
             const auto track = recorder.opsOfKind (Kind::fillRoundedRectangle);
             const auto rim = recorder.opsOfKind (Kind::drawRoundedRectangle);
@@ -217,7 +220,8 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
             EXPECT_FLOAT_EQ (rim[0].lineThickness, 1.0f);
 
             expectRect (knob[0].area, c.knob);
-            const auto knobColour = c.on ? colours.accent : c.hovered ? (light ? 0xddffffffu : 0x55ffffffu) : colours.muted;
+            const auto knobColour = c.on ? colours.accent
+                                         : (c.hovered || c.down) ? (light ? 0xddffffffu : 0x55ffffffu) : colours.muted;
             EXPECT_EQ (solidColour (knob[0].fill), knobColour);
 
             const auto text = recorder.opsOfKind (Kind::drawGlyphs);

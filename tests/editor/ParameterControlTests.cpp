@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "ComponentImage.h"
+#include "RecordingGraphics.h"
 #include "WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,15 @@ protected:
     std::vector<HintCall> calls;
 };
 
+/** The master knob's editable text box: JUCE makes it a label child of the slider. */
+juce::Label* textBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
 juce::Colour over (juce::Colour background, juce::uint32 argb)
 {
     return background.overlaidWith (juce::Colour (argb));
@@ -123,8 +133,15 @@ TEST_F (ParameterControls, ChildBoundsFollowTheLayoutAndNeverGoBelowZero)
         EXPECT_EQ (child->getBounds(), c.child);
         EXPECT_EQ (child->getParentComponent(), control.get());
 
-        // Painting at any of these sizes is safe.
-        ComponentImage::render (*control, Theme::dark);
+        // Nor does anything the card draws at these sizes.
+        RecordingGraphics recorder;
+        juce::Graphics g (recorder);
+        control->paint (g);
+        for (const auto& op : recorder.ops)
+        {
+            EXPECT_GE (op.area.getWidth(), 0.0f) << op.area.toString();
+            EXPECT_GE (op.area.getHeight(), 0.0f) << op.area.toString();
+        }
     }
 }
 
@@ -142,6 +159,15 @@ TEST_F (ParameterControls, SliderWidgetSetUpByKind)
     EXPECT_FLOAT_EQ (k.getRotaryParameters().endAngleRadians, juce::MathConstants<float>::pi * 2.82f);
     EXPECT_TRUE (k.getRotaryParameters().stopAtEnd);
     EXPECT_EQ (k.getTooltip(), "Final level");
+
+    // Its text box shows the same tooltip, and keeps it when a new look and feel makes a new box.
+    ASSERT_NE (textBoxOf (k), nullptr);
+    EXPECT_EQ (textBoxOf (k)->getTooltip(), "Final level");
+    BasicLookAndFeel lookAndFeel;
+    knob.setLookAndFeel (&lookAndFeel);
+    ASSERT_NE (textBoxOf (k), nullptr);
+    EXPECT_EQ (textBoxOf (k)->getTooltip(), "Final level");
+    knob.setLookAndFeel (nullptr);
 
     ParameterSlider cutoff (processor.apvts, "filter.cutoff", "Cutoff", "Brightness", ControlVisualType::filter, {});
     auto& c = cutoff.getSlider();
@@ -222,6 +248,32 @@ TEST_F (ParameterControls, SliderReportsOnHoverAndEveryValueChangeWithTheValueAf
     ASSERT_FALSE (calls.empty());
     EXPECT_GT (sustain.getValue(), 0.7f);
     EXPECT_FLOAT_EQ (calls.back().value, sustain.getValue());
+}
+
+TEST_F (ParameterControls, HostChangeRedrawsTheValueTextInsideACachedSection)
+{
+    // The editor's sections keep their last rendering as an image and redraw only what their
+    // children mark: a value pushed in by the host must mark the card's value text, not only the thumb.
+    setPlain ("osc1.level", 0.2f);
+    juce::Component window, section;
+    ParameterSlider level (processor.apvts, "osc1.level", "Level", "Hint", ControlVisualType::level, {});
+    window.addAndMakeVisible (section);
+    section.addAndMakeVisible (level);
+    section.setBufferedToImage (true);
+    window.setSize (166, 58);
+    section.setBounds (window.getLocalBounds());
+    level.setBounds (section.getLocalBounds());
+
+    const juce::Rectangle<int> valueText (109, 6, 48, 14);
+    const auto before = ComponentImage::render (window, Theme::dark, backdrop);
+    param ("osc1.level").setValueNotifyingHost (0.9f);
+    const auto after = ComponentImage::render (window, Theme::dark, backdrop);
+
+    int changed = 0;
+    for (int y = valueText.getY(); y < valueText.getBottom(); ++y)
+        for (int x = valueText.getX(); x < valueText.getRight(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (changed, 5);
 }
 
 TEST_F (ParameterControls, DoubleClickAndAltClickReturnToTheDefault)
@@ -313,12 +365,8 @@ TEST_F (ParameterControls, EachUserChangeReachesTheHostAsOneCompleteGesture)
             }
             else
             {
-                juce::Label* box = nullptr;
-                for (auto* child : widget.getChildren())
-                    if (auto* label = dynamic_cast<juce::Label*> (child))
-                        box = label;
-                ASSERT_NE (box, nullptr);
-                box->setText ("0.9", juce::sendNotificationSync);
+                ASSERT_NE (textBoxOf (widget), nullptr);
+                textBoxOf (widget)->setText ("0.9", juce::sendNotificationSync);
             }
         }
 
@@ -389,8 +437,14 @@ TEST_F (ParameterControls, CombosWithoutChoicesIgnoreClicks)
             EXPECT_FLOAT_EQ (calls[0].value, 0.5f);
         }
 
+        // No choice, so no choice text (not the parameter's own text either).
         for (auto theme : { Theme::dark, Theme::light })
-            ComponentImage::render (combo, theme, backdrop);
+        {
+            SCOPED_TRACE (ComponentImage::themeName (theme));
+            const auto card = over (backdrop, theme == Theme::light ? 0xddfbfcff : 0xeb03070d);
+            EXPECT_EQ (ComponentImage::countPixelsDifferentFrom (ComponentImage::render (combo, theme, backdrop),
+                                                                 { 95, 21, 60, 8 }, card), 0);
+        }
     }
 }
 
@@ -417,7 +471,7 @@ TEST_F (ParameterControls, ToggleReportsOnlyOnHoverAsGeneralAtOneHalf)
     EXPECT_FLOAT_EQ (calls[0].value, 0.5f);
 }
 
-TEST_F (ParameterControls, PointerEnteringStraightOntoTheWidgetStillShowsTheHint)
+TEST_F (ParameterControls, RealPointerShowsTheHintOnEntryAndPassesTheWheelUpOnce)
 {
     if (! WindowSystem::installXErrorHandler())
         GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
@@ -427,7 +481,12 @@ TEST_F (ParameterControls, PointerEnteringStraightOntoTheWidgetStillShowsTheHint
                             ControlVisualType::level, recorder());
     calls.clear();
 
-    juce::Component window;
+    /** Stands for a section in a scrolling view: counts the wheel events that reach it. */
+    struct Window : juce::Component
+    {
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheelEvents; }
+        int wheelEvents = 0;
+    } window;
     window.setBounds (0, 0, 400, 200);
     window.addAndMakeVisible (toggle);
     window.addAndMakeVisible (slider);
@@ -459,6 +518,26 @@ TEST_F (ParameterControls, PointerEnteringStraightOntoTheWidgetStillShowsTheHint
     ASSERT_EQ (calls.size(), 2u);
     EXPECT_EQ (calls[1].title, "Level");
 
+    // The wheel: the slider takes it; the switch and the slider's card leave it to the window, once.
+    auto time = juce::Time::currentTimeMillis();
+    const auto wheelAt = [peer, &time] (juce::Point<float> at)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.5f;
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, ++time, wheel);
+    };
+
+    const auto levelBefore = plain ("osc1.level");
+    wheelAt (track);
+    EXPECT_NE (plain ("osc1.level"), levelBefore);
+    EXPECT_EQ (window.wheelEvents, 0);
+
+    wheelAt (switchCentre);
+    EXPECT_EQ (window.wheelEvents, 1);
+
+    wheelAt (slider.getPosition().toFloat() + juce::Point<float> (20.0f, 10.0f));
+    EXPECT_EQ (window.wheelEvents, 2);
+
     window.removeFromDesktop();
 }
 
@@ -487,7 +566,8 @@ TEST_F (ParameterControls, ControlsWithoutAParameterOrCallbackStaySafe)
     EXPECT_EQ (ComponentImage::countPixelsDifferentFrom (image, { 109, 6, 48, 14 }, card), 0); // value column
     EXPECT_TRUE (ComponentImage::pixelNear (image, 140, 26, over (card, 0x385dffb7), 8));        // bare track
 
-    // Controls built without a callback never call one, whatever happens to them.
+    // Controls built without a callback never call one, whatever happens to them (calling an empty
+    // std::function would throw).
     ParameterSlider quietSlider (processor.apvts, "amp.attack", "Attack", "Hint", ControlVisualType::envelope, {});
     ParameterCombo quietCombo (processor.apvts, "voice.mode", "Voice", "Hint", ControlVisualType::mode, {});
     ParameterToggle quietToggle (processor.apvts, "lfo.sync", "Sync", "Hint", {});
@@ -495,8 +575,8 @@ TEST_F (ParameterControls, ControlsWithoutAParameterOrCallbackStaySafe)
     {
         c->setSize (166, 58);
         EXPECT_NO_THROW (c->mouseEnter (mouseEvent (*c, { 5.0f, 5.0f })));
-        EXPECT_NO_THROW (c->mouseDown (mouseEvent (*c, { 5.0f, 5.0f })));
     }
+    EXPECT_NO_THROW (quietCombo.mouseDown (mouseEvent (quietCombo, { 5.0f, 5.0f })));
     EXPECT_NO_THROW (param ("amp.attack").setValueNotifyingHost (0.7f));
     EXPECT_NO_THROW (quietSlider.getSlider().mouseDoubleClick (mouseEvent (quietSlider.getSlider(), { 5.0f, 5.0f }, {}, 2)));
 }
@@ -676,13 +756,7 @@ TEST_F (ParameterControls, MasterKnobTextBoxFollowsTheLookAndFeelAndItsTheme)
     editorStandIn.addAndMakeVisible (knob);
     knob.setBounds (editorStandIn.getLocalBounds());
 
-    auto textBox = [&knob]() -> juce::Label*
-    {
-        for (auto* child : knob.getSlider().getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return label;
-        return nullptr;
-    };
+    auto textBox = [&knob] { return textBoxOf (knob.getSlider()); };
 
     struct Expected { juce::uint32 text, background, outline; };
     const Expected dark { 0xfff2fbff, 0xcc05080f, 0x592fc7ff };

@@ -1,5 +1,6 @@
 #include "ComponentImage.h"
 #include "ProcessorFixture.h"
+#include "RecordingGraphics.h"
 #include "WindowSystem.h"
 
 #include "editor/PresetBrowser.h"
@@ -616,10 +617,10 @@ TEST_F (PresetBrowserPaintTest, RowsArrowsAndPlateInBothThemes)
     const struct
     {
         ComponentImage::Theme theme;
-        juce::uint32 category, name, chevron;
+        juce::uint32 category, name, chevron, plate, plateOutline;
     } themes[] = {
-        { ComponentImage::Theme::dark, 0xff5dffb7, 0xfff2fbff, 0xfff2fbff },
-        { ComponentImage::Theme::light, 0xff8a7cff, 0xff3f4754, 0xff3f4754 },
+        { ComponentImage::Theme::dark, 0xff5dffb7, 0xfff2fbff, 0xfff2fbff, 0xeb03070d, 0x5c2fc7ff },
+        { ComponentImage::Theme::light, 0xff8a7cff, 0xff3f4754, 0xff3f4754, 0xddfbfcff, 0x4c32b9ff },
     };
 
     processor.presetManager.loadFactoryPreset (0);
@@ -640,6 +641,29 @@ TEST_F (PresetBrowserPaintTest, RowsArrowsAndPlateInBothThemes)
         EXPECT_GT (countNear (image, rightArrow, juce::Colour (t.chevron), 24), 20);
         EXPECT_FALSE (ComponentImage::pixelNear (image, 26, 28, juce::Colour (t.chevron), 60));
         EXPECT_FALSE (ComponentImage::pixelNear (image, 302 - 26 - 1, 28, juce::Colour (t.chevron), 60));
+
+        // The text plate between the arrow areas, 8 in from them and from the top and bottom,
+        // filled and outlined with corner 7 over the glass panel.
+        RecordingGraphics recorder;
+        juce::Graphics g (recorder);
+        browser.paint (g);
+        const juce::Rectangle<float> plate (50.0f, 8.0f, 202.0f, 40.0f);
+        const auto find = [&] (RecordingGraphics::Kind kind) -> const RecordingGraphics::Op*
+        {
+            for (const auto& op : recorder.ops)
+                if (op.kind == kind && op.area == plate)
+                    return &op;
+            return nullptr;
+        };
+        const auto* fill = find (RecordingGraphics::Kind::fillRoundedRectangle);
+        const auto* outline = find (RecordingGraphics::Kind::drawRoundedRectangle);
+        ASSERT_NE (fill, nullptr);
+        ASSERT_NE (outline, nullptr);
+        EXPECT_EQ (fill->fill.colour.getARGB(), t.plate);
+        EXPECT_FLOAT_EQ (fill->cornerSize, 7.0f);
+        EXPECT_EQ (outline->fill.colour.getARGB(), t.plateOutline);
+        EXPECT_FLOAT_EQ (outline->cornerSize, 7.0f);
+        EXPECT_FLOAT_EQ (outline->lineThickness, 1.0f);
     }
 }
 
