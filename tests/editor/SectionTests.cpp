@@ -308,3 +308,59 @@ TEST (Sections, HeaderStripAndTitleInBothThemes)
         EXPECT_EQ (elsewhere, 0);
     }
 }
+
+TEST (Sections, ShortCellsCardsHoldTheirLabelAndValue)
+{
+    // The oscillator section with hints on, at 100 % and at its narrowest (85 %): cells 36 high,
+    // too low for a card above the slider with a drawing. The card keeps just its text row, and
+    // the label and the value are drawn inside it, clear of its outline.
+    ParameterHost host;
+    const juce::Colour backdrop (0xff404850);
+    const auto rows = oscillatorRows ("osc1.");
+
+    for (const int sectionWidth : { 358, 302 })
+    {
+        for (int index = 0; index < 6; ++index)
+        {
+            const auto& row = rows[(size_t) index];
+            if (row.kind != Kind::slider)
+                continue;
+
+            const auto cell = SectionComponent::cellBounds (sectionWidth, 176, 6, index);
+            ASSERT_EQ (cell.getHeight(), 36);
+
+            // The same card without label and value text (and without a parameter) shows what the texts add.
+            ParameterSlider labelled (host.apvts, row.id, row.label, row.hint, row.type, {});
+            ParameterSlider bare (host.apvts, "no.such.parameter", "", row.hint, row.type, {});
+            labelled.setSize (cell.getWidth(), cell.getHeight());
+            bare.setSize (cell.getWidth(), cell.getHeight());
+
+            const auto layout = labelled.getCardLayout();
+            const auto inside = layout.card.reduced (1.0f);
+            const auto widgetTop = labelled.getSlider().getY();
+
+            for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+            {
+                SCOPED_TRACE (row.label + " " + juce::String (sectionWidth) + " " + ComponentImage::themeName (theme));
+                const auto withText = ComponentImage::render (labelled, theme, backdrop);
+                const auto without = ComponentImage::render (bare, theme, backdrop);
+
+                int ink = 0, strayInk = 0;
+                for (int y = 0; y < widgetTop; ++y)
+                {
+                    for (int x = 0; x < cell.getWidth(); ++x)
+                    {
+                        if (ComponentImage::channelDistance (withText.getPixelAt (x, y), without.getPixelAt (x, y)) <= 40)
+                            continue;
+
+                        ++ink;
+                        strayInk += inside.contains (juce::Rectangle<float> ((float) x, (float) y, 1.0f, 1.0f)) ? 0 : 1;
+                    }
+                }
+
+                EXPECT_GT (ink, 40);
+                EXPECT_EQ (strayInk, 0);
+            }
+        }
+    }
+}
