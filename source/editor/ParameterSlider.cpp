@@ -144,10 +144,12 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
         return layout;
     }
 
-    // Compact: the card takes the margin it would leave above the strip and holds one full text row
-    // 1 point in from its top and bottom, in the usual label font; a drawing would have no room.
+    // Compact: the card reaches down to the slider's strip (the bottom 18 points) and holds one full
+    // text row 1 point in from its top and bottom, in the usual label font; a drawing would have no
+    // room.
     constexpr float compactRow = 14.0f;
-    const auto compactHeight = juce::jmin (juce::jmax (0.0f, cardHeight - 2.0f), compactRow + 2.0f);
+    const auto aboveStrip = masterKnob ? cardHeight : h - juce::jmin (h, 18.0f);
+    const auto compactHeight = juce::jmin (juce::jmax (0.0f, aboveStrip - 2.0f), compactRow + 2.0f);
     const auto row = juce::jmax (0.0f, compactHeight - 2.0f);
 
     layout.compact = true;

@@ -6,6 +6,7 @@
 
 #include "ComponentImage.h"
 #include "ParameterHost.h"
+#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -312,10 +313,10 @@ TEST (Sections, HeaderStripAndTitleInBothThemes)
 TEST (Sections, ShortCellsCardsHoldTheirLabelAndValue)
 {
     // The oscillator section with hints on, at 100 % and at its narrowest (85 %): cells 36 high,
-    // too low for a card above the slider with a drawing. The card keeps just its text row, and
-    // the label and the value are drawn inside it, clear of its outline.
+    // too low for a card above the slider with a drawing. The card keeps just its text row: the
+    // label (bold 10.5) and the value (9.5) are drawn at their full height, each line's ascent and
+    // descent inside the card and clear of its outline.
     ParameterHost host;
-    const juce::Colour backdrop (0xff404850);
     const auto rows = oscillatorRows ("osc1.");
 
     for (const int sectionWidth : { 358, 302 })
@@ -329,38 +330,34 @@ TEST (Sections, ShortCellsCardsHoldTheirLabelAndValue)
             const auto cell = SectionComponent::cellBounds (sectionWidth, 176, 6, index);
             ASSERT_EQ (cell.getHeight(), 36);
 
-            // The same card without label and value text (and without a parameter) shows what the texts add.
-            ParameterSlider labelled (host.apvts, row.id, row.label, row.hint, row.type, {});
-            ParameterSlider bare (host.apvts, "no.such.parameter", "", row.hint, row.type, {});
-            labelled.setSize (cell.getWidth(), cell.getHeight());
-            bare.setSize (cell.getWidth(), cell.getHeight());
-
-            const auto layout = labelled.getCardLayout();
-            const auto inside = layout.card.reduced (1.0f);
-            const auto widgetTop = labelled.getSlider().getY();
+            ParameterSlider slider (host.apvts, row.id, row.label, row.hint, row.type, {});
+            slider.setSize (cell.getWidth(), cell.getHeight());
+            const auto card = slider.getCardLayout().card;
+            const auto clear = card.reduced (1.5f);
+            EXPECT_LE (card.getBottom(), (float) slider.getSlider().getY());
 
             for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
             {
                 SCOPED_TRACE (row.label + " " + juce::String (sectionWidth) + " " + ComponentImage::themeName (theme));
-                const auto withText = ComponentImage::render (labelled, theme, backdrop);
-                const auto without = ComponentImage::render (bare, theme, backdrop);
+                ComponentImage::useTheme (theme);
+                RecordingGraphics recorder;
+                juce::Graphics g (recorder);
+                slider.paint (g);
 
-                int ink = 0, strayInk = 0;
-                for (int y = 0; y < widgetTop; ++y)
+                const auto lines = recorder.opsOfKind (RecordingGraphics::Kind::drawGlyphs);
+                ASSERT_EQ (lines.size(), 2u);   // the label, then the value
+                for (size_t i = 0; i < 2; ++i)
                 {
-                    for (int x = 0; x < cell.getWidth(); ++x)
-                    {
-                        if (ComponentImage::channelDistance (withText.getPixelAt (x, y), without.getPixelAt (x, y)) <= 40)
-                            continue;
-
-                        ++ink;
-                        strayInk += inside.contains (juce::Rectangle<float> ((float) x, (float) y, 1.0f, 1.0f)) ? 0 : 1;
-                    }
+                    const auto& line = lines[i];
+                    EXPECT_FLOAT_EQ (line.font.getHeight(), i == 0 ? 10.5f : 9.5f);
+                    const auto baseline = line.area.getY();
+                    EXPECT_GE (baseline - line.font.getAscent(), clear.getY()) << i;
+                    EXPECT_LE (baseline + line.font.getDescent(), clear.getBottom()) << i;
+                    EXPECT_GE (line.area.getX(), clear.getX()) << i;
+                    EXPECT_LT (line.area.getRight(), clear.getRight()) << i;
                 }
-
-                EXPECT_GT (ink, 40);
-                EXPECT_EQ (strayInk, 0);
             }
         }
     }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
 }
