@@ -487,11 +487,14 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
                     EXPECT_EQ (key.fill.gradient->getColour (0).getARGB(), top) << j;
                 }
 
-                // Five black keys in the top of the block, each in its fill.
+                // Five black keys in the top of the block, on the lines between white keys
+                // 1|2, 2|3, 4|5, 5|6 and 6|7, each in its fill.
+                const int blackKeyLines[] { 1, 2, 4, 5, 6 };
                 for (int j = 0; j < 5; ++j)
                 {
                     const auto& key = blackKeys[(size_t) (i * 5 + j)];
                     EXPECT_TRUE (octaveBlock.contains (key.area)) << key.area.toString();
+                    EXPECT_NEAR (key.area.getCentreX(), x + (float) blackKeyLines[j] * whitePitch, 1.0e-3f) << j;
                     EXPECT_LE (key.area.getBottom(), keyboard.getY() + 0.6f * keyboard.getHeight());
                     const auto fill = isSelected ? (light ? 0xff2b7fa6u : 0xff123f65u) : (light ? 0xff667180u : 0xff02050au);
                     EXPECT_EQ (key.fill.colour.getARGB(), fill) << j;
