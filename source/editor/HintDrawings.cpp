@@ -30,8 +30,6 @@ namespace
                  juce::roundToInt (area.getWidth()), juce::roundToInt (area.getHeight()) };
     }
 
-    constexpr float keyTop = 20.0f;
-
     float labelHeight (juce::Rectangle<int> keyboard)
     {
         return (float) juce::jmin (keyboard.getHeight(), 12);
@@ -65,6 +63,7 @@ namespace
     {
         const auto selectedIndex = selectedOctave (value);
         const auto kx = (float) keyboard.getX();
+        const auto keyTop = (float) keyboard.getY();
         const auto kh = (float) keyboard.getHeight();
         const auto lh = labelHeight (keyboard);
         const auto octaveWidth = (float) keyboard.getWidth() / 5.0f;
@@ -114,6 +113,7 @@ namespace
     {
         const auto selectedKey = selectedSemitone (value);
         const auto kx = (float) keyboard.getX();
+        const auto keyTop = (float) keyboard.getY();
         const auto kh = (float) keyboard.getHeight();
         const auto lh = labelHeight (keyboard);
         const auto keyPitch = (float) keyboard.getWidth() / 25.0f;
@@ -134,8 +134,12 @@ namespace
 
             if (black)
             {
+                // Edged as the octave picture's black keys are: the dark theme's fill alone is
+                // nearly the picture box's own colour.
                 g.setColour (blackKeyColour (i == selectedKey));
                 g.fillRoundedRectangle (key, 2.0f);
+                g.setColour (withAlpha (accentColour(), i == selectedKey ? (juce::uint8) 0xa8 : themeAlpha (0x6b, 0x47)));
+                g.drawRoundedRectangle (key, 2.0f, 0.8f);
             }
             else
             {
@@ -256,11 +260,15 @@ Layout layoutFor (int width, int height, Picture picture) noexcept
         layout.textWidth = contentWidth - layout.pictureWidth;
         layout.picture = { 16 + layout.textWidth + 10, 12,
                            juce::jmax (0, layout.pictureWidth - 20), juce::jmax (0, contentHeight - 8) };
-        layout.plot = layout.picture.reduced (12, 10);
-        layout.keyboard = { layout.picture.getX() + 8, 20,
-                            juce::jmax (0, layout.picture.getWidth() - 16),
-                            juce::jmax (0, layout.picture.getHeight() - 16) };
         layout.captionArea = layout.picture.withTop (layout.picture.getBottom() - juce::jmin (layout.picture.getHeight(), 15));
+
+        // The picture ends above its caption: the plot stays clear of it by more than the curve's
+        // glow (3.5 points), the keyboard by more than the selected octave's halo (1.5 points).
+        const auto above = layout.picture.withBottom (layout.captionArea.getY());
+        layout.plot = { above.getX() + 12, above.getY() + 6,
+                        juce::jmax (0, above.getWidth() - 24), juce::jmax (0, above.getHeight() - 11) };
+        layout.keyboard = { above.getX() + 8, above.getY() + 6,
+                            juce::jmax (0, above.getWidth() - 16), juce::jmax (0, above.getHeight() - 8) };
     }
 
     const auto titleHeight = juce::jmin (contentHeight, 20);
@@ -443,7 +451,7 @@ juce::Rectangle<float> octaveHalo (juce::Rectangle<int> keyboard, float value) n
     const auto octaveWidth = (float) keyboard.getWidth() / 5.0f;
     const auto block = juce::jmax (0.0f, octaveWidth - 5.0f);
     const auto x = (float) keyboard.getX() + (float) selectedOctave (value) * octaveWidth + 1.0f;
-    return { x - 1.5f, 18.5f, block + 3.0f, (float) keyboard.getHeight() + 3.0f };
+    return { x - 1.5f, (float) keyboard.getY() - 1.5f, block + 3.0f, (float) keyboard.getHeight() + 3.0f };
 }
 
 juce::String signedNumber (int number)

@@ -103,59 +103,104 @@ void ParameterSlider::matchTextBoxToLookAndFeel()
     }
 }
 
-void ParameterSlider::paint (juce::Graphics& g)
+ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, bool masterKnob, bool keyboardCard) noexcept
 {
-    // The theme may have changed since the last paint; the look and feel tells no one.
-    matchTextBoxToLookAndFeel();
+    CardLayout layout;
+    const auto w = (float) width;
+    const auto h = (float) height;
 
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-
-    const auto cardHeight = isMasterKnob ? juce::jmin (h, 40.0f) : h - juce::jmin (h, 20.0f);
+    // The bottom 20 points belong to the slider's strip; the master knob sits below a 40-point card.
+    const auto cardHeight = masterKnob ? juce::jmin (h, 40.0f) : h - juce::jmin (h, 20.0f);
     const auto cw = juce::jmax (0.0f, w - 4.0f);
     const auto ch = juce::jmax (0.0f, cardHeight - 4.0f);
-    const juce::Rectangle<float> card (2.0f, 2.0f, cw, ch);
 
-    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
-    g.drawRoundedRectangle (card, 6.0f, 1.0f);
-
-    const bool keyboardCard = visualType == ControlVisualType::pitch && (label == "Octave" || label == "Semitone");
+    // A keyboard card draws its keys behind a smaller label.
     const auto inset = keyboardCard ? 3.0f : 4.0f;
     const auto rowLimit = keyboardCard ? 12.0f : 14.0f;
-    const auto labelHeight = keyboardCard ? 9.5f : 10.5f;
-
     const auto tw = juce::jmax (0.0f, cw - 14.0f);
     const auto ih = juce::jmax (0.0f, ch - 2.0f * inset);
     const auto rh = juce::jmin (ih, rowLimit);
     const auto vw = juce::jmin (tw, 48.0f);
     const auto lw = tw - vw;
-    const auto ty = inset + 2.0f;
+
+    layout.labelFontHeight = keyboardCard ? 9.5f : 10.5f;
+
+    if (rh >= layout.labelFontHeight)
+    {
+        const auto ty = inset + 2.0f;
+        layout.card = { 2.0f, 2.0f, cw, ch };
+        layout.labelArea = juce::Rectangle<float> (9.0f, ty, lw, rh).toNearestInt();
+        layout.valueArea = juce::Rectangle<float> (9.0f + lw, ty, vw, rh).toNearestInt();
+
+        if (keyboardCard)
+        {
+            layout.keyboardBehindText = true;
+            layout.visualArea = { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) };
+            layout.labelBackdrop = { 6.0f, ty - 1.0f, lw + 6.0f, rh + 2.0f };
+        }
+        else
+        {
+            layout.visualArea = { 9.0f, ty + rh + 1.0f, tw, juce::jmax (0.0f, ih - rh - 2.0f) };
+        }
+
+        return layout;
+    }
+
+    // Compact: the card reaches down to the slider's strip (the bottom 18 points) and holds one full
+    // text row 1 point in from its top and bottom, in the usual label font; a drawing would have no
+    // room.
+    constexpr float compactRow = 14.0f;
+    const auto aboveStrip = masterKnob ? cardHeight : h - juce::jmin (h, 18.0f);
+    const auto compactHeight = juce::jmin (juce::jmax (0.0f, aboveStrip - 2.0f), compactRow + 2.0f);
+    const auto row = juce::jmax (0.0f, compactHeight - 2.0f);
+
+    layout.compact = true;
+    layout.labelFontHeight = 10.5f;
+    layout.card = { 2.0f, 2.0f, cw, compactHeight };
+    layout.labelArea = juce::Rectangle<float> (9.0f, 3.0f, lw, row).toNearestInt();
+    layout.valueArea = juce::Rectangle<float> (9.0f + lw, 3.0f, vw, row).toNearestInt();
+    return layout;
+}
+
+ParameterSlider::CardLayout ParameterSlider::getCardLayout() const noexcept
+{
+    const bool keyboardCard = visualType == ControlVisualType::pitch && (label == "Octave" || label == "Semitone");
+    return cardLayout (getWidth(), getHeight(), isMasterKnob, keyboardCard);
+}
+
+void ParameterSlider::paint (juce::Graphics& g)
+{
+    // The theme may have changed since the last paint; the look and feel tells no one.
+    matchTextBoxToLookAndFeel();
+
+    const auto layout = getCardLayout();
+
+    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+    g.fillRoundedRectangle (layout.card, 6.0f);
+    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+    g.drawRoundedRectangle (layout.card, 6.0f, 1.0f);
 
     const auto value = parameter != nullptr ? parameter->getValue() : 0.0f;
 
-    if (keyboardCard)
+    if (layout.keyboardBehindText)
     {
-        drawMiniVisual (g, { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) }, value);
+        drawMiniVisual (g, layout.visualArea, value);
 
         g.setColour (themeColour (0xcc03070d, 0xbbf9fbff));
-        g.fillRoundedRectangle (6.0f, ty - 1.0f, lw + 6.0f, rh + 2.0f, 3.0f);
+        g.fillRoundedRectangle (layout.labelBackdrop, 3.0f);
     }
 
     g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
-    g.setFont (juce::FontOptions (labelHeight, juce::Font::bold));
-    g.drawFittedText (label, juce::Rectangle<float> (9.0f, ty, lw, rh).toNearestInt(),
-                      juce::Justification::centredLeft, 1);
+    g.setFont (juce::FontOptions (layout.labelFontHeight, juce::Font::bold));
+    g.drawFittedText (label, layout.labelArea, juce::Justification::centredLeft, 1);
 
     const auto valueText = parameter != nullptr ? parameter->getText (value, 16) : juce::String();
     g.setColour (themeColour (0xffffd36f, 0xff7d7055));
     g.setFont (juce::FontOptions (9.5f));
-    g.drawFittedText (valueText, juce::Rectangle<float> (9.0f + lw, ty, vw, rh).toNearestInt(),
-                      juce::Justification::centredRight, 1);
+    g.drawFittedText (valueText, layout.valueArea, juce::Justification::centredRight, 1);
 
-    if (! keyboardCard)
-        drawMiniVisual (g, { 9.0f, ty + rh + 1.0f, tw, juce::jmax (0.0f, ih - rh - 2.0f) }, value);
+    if (! layout.keyboardBehindText)
+        drawMiniVisual (g, layout.visualArea, value);
 }
 
 void ParameterSlider::drawMiniVisual (juce::Graphics& g, juce::Rectangle<float> area, float normalisedValue)

@@ -24,6 +24,25 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Where a card's parts go in a control of the given size. The card normally ends above the
+        slider's strip; when that leaves its text row lower than the label's font (a short cell, as
+        the oscillator and LFO sections get with hints on), the card becomes a compact strip that
+        holds just the label and value, with no drawing. */
+    struct CardLayout
+    {
+        juce::Rectangle<float> card;
+        juce::Rectangle<int> labelArea;
+        juce::Rectangle<int> valueArea;
+        juce::Rectangle<float> visualArea;      // below the text, or behind it on a keyboard card
+        juce::Rectangle<float> labelBackdrop;   // behind the label, keyboard cards only
+        float labelFontHeight = 10.5f;
+        bool keyboardBehindText = false;
+        bool compact = false;
+    };
+
+    static CardLayout cardLayout (int width, int height, bool masterKnob, bool keyboardCard) noexcept;
+    CardLayout getCardLayout() const noexcept;
+
     /** The card's small drawing for this control's visual type and label, into `area`. */
     void drawMiniVisual (juce::Graphics& g, juce::Rectangle<float> area, float normalisedValue);
 

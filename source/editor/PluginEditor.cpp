@@ -12,6 +12,15 @@ namespace
 constexpr int baseWidth = 1500;
 constexpr int baseHeight = 960;
 
+// Below the usual size the window is narrower and lower than the fixed measures of the layout
+// assume. The word mark's strip gives up width first (it is mostly empty around the word mark), so
+// the preset browser keeps its width; the visual lab gives up height first, so the section rows
+// keep theirs and every card, switch and the Master knob stay whole.
+constexpr int brandStripWidth = 640;
+constexpr int minBrandStripWidth = 360;     // the word mark (about 252) and the tag line still fit
+constexpr int labHeight = 300;
+constexpr int minLabHeight = 150;           // tabs and a plot that still reads
+
 constexpr juce::uint32 footerLinkDark = 0xd1d5dde3;
 constexpr juce::uint32 footerLinkLight = 0xff53606e;
 
@@ -209,8 +218,12 @@ void MoraventAudioProcessorEditor::resized()
 
     auto area = getLocalBounds().reduced (18);
 
+    const auto missingWidth = juce::jmax (0, baseWidth - getWidth());
+    const auto missingHeight = juce::jmax (0, baseHeight - getHeight());
+
     auto header = area.removeFromTop (124);
-    brandTitle.setBounds (header.removeFromLeft (640).reduced (4, 8));
+    brandTitle.setBounds (header.removeFromLeft (juce::jmax (minBrandStripWidth, brandStripWidth - missingWidth))
+                                .reduced (4, 8));
 
     for (auto [component, width] : { std::pair<juce::Component*, int> { &settingsButton, 98 },
                                      { &themeButton, 86 },
@@ -223,7 +236,7 @@ void MoraventAudioProcessorEditor::resized()
     presetBrowser.setBounds (header.reduced (10, 34));
 
     area.removeFromTop (12);
-    waveformDisplay.setBounds (area.removeFromTop (300));
+    waveformDisplay.setBounds (area.removeFromTop (juce::jmax (minLabHeight, labHeight - missingHeight)));
     area.removeFromTop (10);
 
     const auto hints = areHintsOn();

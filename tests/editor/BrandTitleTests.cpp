@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using ComponentImage::Theme;
 using Kind = RecordingGraphics::Kind;
@@ -212,4 +214,49 @@ TEST (BrandTitle, EmbeddedWordMarkIsDecodedOnceAndDrawnInTheStrip)
         for (int x = 0; x < 632; ++x)
             tagLineDiffering += dark.getPixelAt (x, y) != light.getPixelAt (x, y) ? 1 : 0;
     EXPECT_GT (tagLineDiffering, 40);
+}
+
+TEST (BrandTitle, EmbeddedWordMarkReadsOnBothThemesBackgrounds)
+{
+    // One image serves both themes: the word's own pixels must stand out from the dark theme's
+    // navy and from the light theme's pale grey alike (a white stretch of the word vanishes on the
+    // light one). Measured as the contrast ratio of relative luminances, over the word's opaque
+    // pixels, right of the moon.
+    const auto& logo = BrandTitleComponent::decodedWordMark();
+    ASSERT_TRUE (logo.isValid());
+
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto channel = [] (juce::uint8 v)
+        {
+            const auto s = (double) v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    };
+
+    for (const auto background : { juce::Colour (0xff0b1224), juce::Colour (0xfff3f6fb) })
+    {
+        SCOPED_TRACE (background.toDisplayString (false));
+        const auto backgroundLuminance = luminance (background);
+
+        std::vector<double> ratios;
+        for (int y = 0; y < logo.getHeight(); ++y)
+        {
+            for (int x = 212; x < logo.getWidth(); ++x)
+            {
+                const auto pixel = logo.getPixelAt (x, y);
+                if (pixel.getAlpha() < 250)
+                    continue;
+
+                const auto l = luminance (pixel);
+                ratios.push_back ((juce::jmax (l, backgroundLuminance) + 0.05) / (juce::jmin (l, backgroundLuminance) + 0.05));
+            }
+        }
+
+        ASSERT_GT (ratios.size(), 10000u);
+        std::sort (ratios.begin(), ratios.end());
+        EXPECT_GE (ratios[ratios.size() / 2], 3.0);    // the median pixel
+        EXPECT_GE (ratios[ratios.size() / 20], 2.0);   // and all but the faintest twentieth
+    }
 }

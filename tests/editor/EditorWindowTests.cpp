@@ -1,7 +1,11 @@
 #include "ComponentImage.h"
 #include "EditorTestAccess.h"
+#include "RecordingGraphics.h"
 #include "WindowSystem.h"
 
+#include "editor/ParameterCombo.h"
+#include "editor/ParameterSlider.h"
+#include "editor/ParameterToggle.h"
 #include "processor/DebugLog.h"
 #include "processor/ParameterLayout.h"
 
@@ -169,17 +173,20 @@ TEST_F (EditorWindowTest, HeaderAndFooterCarryTheirCaptionsTooltipsAndLink)
 
 TEST_F (EditorWindowTest, EverySizeStepScalesWindowBrowserAndSections)
 {
-    struct Step { int percent, width, height, browserWidth, columnWidth, row1Height, row2Y, row2Height; };
+    // From 100 % up the extra width goes to the browser and the columns, the extra height to the
+    // section rows. Below 100 % the word mark's strip gives up width, so the browser keeps its 302,
+    // and the visual lab gives up height, so the rows keep their 176.
+    struct Step { int percent, width, height, titleWidth, browserWidth, labHeight, columnWidth, row1Y, row1Height, row2Y, row2Height; };
     const Step steps[] {
-        { 85, 1275, 816, 77, 302, 104, 664, 104 },
-        { 90, 1350, 864, 152, 321, 128, 688, 128 },
-        { 95, 1425, 912, 227, 339, 152, 712, 152 },
-        { 100, 1500, 960, 302, 358, 176, 736, 176 },
-        { 105, 1575, 1008, 377, 377, 200, 760, 200 },
-        { 110, 1650, 1056, 452, 396, 224, 784, 224 },
-        { 115, 1725, 1104, 527, 414, 248, 808, 248 },
-        { 120, 1800, 1152, 602, 433, 272, 832, 272 },
-        { 125, 1875, 1200, 677, 452, 296, 856, 296 },
+        { 85, 1275, 816, 407, 302, 156, 302, 406, 176, 592, 176 },
+        { 90, 1350, 864, 482, 302, 204, 321, 454, 176, 640, 176 },
+        { 95, 1425, 912, 557, 302, 252, 339, 502, 176, 688, 176 },
+        { 100, 1500, 960, 632, 302, 300, 358, 550, 176, 736, 176 },
+        { 105, 1575, 1008, 632, 377, 300, 377, 550, 200, 760, 200 },
+        { 110, 1650, 1056, 632, 452, 300, 396, 550, 224, 784, 224 },
+        { 115, 1725, 1104, 632, 527, 300, 414, 550, 248, 808, 248 },
+        { 120, 1800, 1152, 632, 602, 300, 433, 550, 272, 832, 272 },
+        { 125, 1875, 1200, 632, 677, 300, 452, 550, 296, 856, 296 },
     };
 
     auto editor = openEditor();
@@ -193,8 +200,11 @@ TEST_F (EditorWindowTest, EverySizeStepScalesWindowBrowserAndSections)
 
         EXPECT_EQ (e.getWidth(), step.width);
         EXPECT_EQ (e.getHeight(), step.height);
-        EXPECT_EQ (Access::presetBrowser (e).getWidth(), step.browserWidth);
+        EXPECT_EQ (Access::brandTitle (e).getBounds(), juce::Rectangle<int> (22, 26, step.titleWidth, 108));
+        EXPECT_EQ (Access::presetBrowser (e).getBounds(), juce::Rectangle<int> (step.titleWidth + 36, 52, step.browserWidth, 56));
         EXPECT_EQ (Access::settingsButton (e).getRight(), step.width - 22);
+        EXPECT_EQ (Access::waveformDisplay (e).getBounds(), juce::Rectangle<int> (18, 154, step.width - 36, step.labHeight));
+        EXPECT_EQ (Access::hintPanel (e).getBounds(), juce::Rectangle<int> (18, 164 + step.labHeight, step.width - 36, 76));
         EXPECT_EQ (Access::footerLink (e).getBottom(), step.height - 18);
 
         for (size_t i = 0; i < 8; ++i)
@@ -202,8 +212,103 @@ TEST_F (EditorWindowTest, EverySizeStepScalesWindowBrowserAndSections)
             const auto& section = Access::section (e, i);
             EXPECT_EQ (section.getX(), 18 + (int) (i % 4) * (step.columnWidth + 10)) << "section " << i;
             EXPECT_EQ (section.getWidth(), step.columnWidth) << "section " << i;
-            EXPECT_EQ (section.getY(), i < 4 ? 550 : step.row2Y) << "section " << i;
+            EXPECT_EQ (section.getY(), i < 4 ? step.row1Y : step.row2Y) << "section " << i;
             EXPECT_EQ (section.getHeight(), i < 4 ? step.row1Height : step.row2Height) << "section " << i;
+        }
+        EXPECT_EQ (Access::section (e, 7).getBottom() + 6, Access::footerLink (e).getY());
+    }
+}
+
+TEST_F (EditorWindowTest, AtEverySizeEveryControlStaysWhole)
+{
+    // The smallest a control may get, whatever the size and the hint switch:
+    constexpr float labelRowFloor = 10.5f;      // a card's text row holds its label font
+    constexpr int labelWidthFloor = 55;         // and is as wide as three columns give it at 110 %
+    constexpr float switchTrackFloor = 12.0f;   // a switch's track as a 36-point cell gives it
+    constexpr float switchTrackWidth = 36.0f;
+    constexpr int sliderFloor = 14;             // a slider's strip shows its whole thumb
+    constexpr int knobFloor = 50;               // the Master knob's face and arc
+    constexpr int browserMenuZoneFloor = 200;   // between the arrows: the preset's category and name
+    constexpr int labFloor = 150;
+
+    // The switch's track, as the look and feel draws it at the button's size: its first fill.
+    const auto switchTrack = [] (juce::ToggleButton& button)
+    {
+        RecordingGraphics recorder;
+        juce::Graphics g (recorder);
+        button.getLookAndFeel().drawToggleButton (g, button, false, false);
+        const auto fills = recorder.opsOfKind (RecordingGraphics::Kind::fillRoundedRectangle);
+        return fills.empty() ? juce::Rectangle<float>() : fills.front().area;
+    };
+
+    auto editor = openEditor();
+    auto& e = *editor;
+
+    for (const bool hints : { true, false })
+    {
+        for (int percent = 85; percent <= 125; percent += 5)
+        {
+            SCOPED_TRACE (juce::String (percent) + (hints ? " % hints on" : " % hints off"));
+            set ("ui.hints", hints ? 1.0f : 0.0f);
+            set ("ui.size", (float) percent);
+            Access::tick (e);
+            ASSERT_EQ (e.getWidth(), juce::roundToInt (15.0f * (float) percent));
+
+            EXPECT_GE (Access::waveformDisplay (e).getHeight(), labFloor);
+            EXPECT_GE (Access::presetBrowser (e).getWidth() - 2 * 48, browserMenuZoneFloor);
+            EXPECT_EQ (Access::presetBrowser (e).getHeight(), 56);
+
+            for (auto* toggle : { &Access::hintToggle (e), &Access::syncToggle (e) })
+                EXPECT_EQ (switchTrack (*toggle).getHeight(), 20.0f) << toggle->getButtonText();
+
+            for (size_t s = 0; s < 8; ++s)
+            {
+                auto& section = Access::section (e, s);
+                for (int i = 0; i < section.getNumControls(); ++i)
+                {
+                    auto* control = section.getControl (i);
+                    SCOPED_TRACE (section.getTitle() + " #" + juce::String (i));
+
+                    if (auto* slider = dynamic_cast<ParameterSlider*> (control))
+                    {
+                        const auto card = slider->getCardLayout();
+                        const auto widget = slider->getSlider().getBounds();
+                        EXPECT_GE ((float) card.labelArea.getHeight(), juce::jmax (labelRowFloor, card.labelFontHeight));
+                        EXPECT_EQ (card.valueArea.getHeight(), card.labelArea.getHeight());
+                        EXPECT_GE (card.labelArea.getWidth(), labelWidthFloor);
+                        EXPECT_TRUE (card.card.contains (card.labelArea.toFloat())) << card.labelArea.toString();
+                        EXPECT_TRUE (card.card.contains (card.valueArea.toFloat())) << card.valueArea.toString();
+                        EXPECT_LE (card.card.getBottom(), (float) widget.getY());   // the card ends above its widget
+
+                        if (slider->isMasterKnobControl())
+                        {
+                            const auto face = slider->getLookAndFeel().getSliderLayout (slider->getSlider()).sliderBounds;
+                            EXPECT_GE (juce::jmin (face.getWidth(), face.getHeight()), knobFloor);
+                        }
+                        else
+                        {
+                            EXPECT_GE (widget.getHeight(), sliderFloor);
+                        }
+                    }
+                    else if (auto* combo = dynamic_cast<ParameterCombo*> (control))
+                    {
+                        // The choice card: 42 points at most, its label row 4 in from its top and bottom.
+                        const auto cardHeight = juce::jmin (combo->getHeight(), 42) - 4;
+                        EXPECT_GE ((float) juce::jmin (cardHeight - 8, 14), labelRowFloor);
+                    }
+                    else if (auto* toggle = dynamic_cast<ParameterToggle*> (control))
+                    {
+                        const auto track = switchTrack (toggle->getToggleButton());
+                        EXPECT_GE (track.getHeight(), switchTrackFloor);
+                        EXPECT_EQ (track.getWidth(), switchTrackWidth);
+                        EXPECT_TRUE (toggle->getToggleButton().getLocalBounds().toFloat().contains (track));
+                    }
+                    else
+                    {
+                        ADD_FAILURE() << "unknown control";
+                    }
+                }
+            }
         }
     }
 }

@@ -2,10 +2,13 @@
 #include "editor/HintPanel.h"
 
 #include "ComponentImage.h"
+#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 using HintDrawings::Picture;
 
@@ -93,10 +96,22 @@ TEST (HintPanel, LayoutAtTheDefaultSizeAndAsThePanelNarrows)
         EXPECT_EQ (layout.bodyArea, juce::Rectangle<int> (16, 28, c.textWidth, 40));
     }
 
+    // The picture ends above its caption: the plot by more than its curve's glow (3.5 points),
+    // the keyboard by more than the selected octave's halo (1.5 points).
     const auto layout = defaultLayout();
-    EXPECT_EQ (layout.plot, juce::Rectangle<int> (930, 22, 496, 32));
-    EXPECT_EQ (layout.keyboard, juce::Rectangle<int> (926, 20, 504, 36));
+    EXPECT_EQ (layout.plot, juce::Rectangle<int> (930, 18, 496, 26));
+    EXPECT_EQ (layout.keyboard, juce::Rectangle<int> (926, 18, 504, 29));
     EXPECT_EQ (layout.captionArea, juce::Rectangle<int> (918, 49, 520, 15));
+
+    for (const int width : { 1464, 580, 320 })
+    {
+        SCOPED_TRACE ("width " + juce::String (width));
+        const auto narrow = HintDrawings::layoutFor (width, defaultHeight, Picture::filter);
+        EXPECT_LE ((float) narrow.plot.getBottom() + 3.5f, (float) narrow.captionArea.getY());
+        EXPECT_LE ((float) narrow.keyboard.getBottom() + 1.5f, (float) narrow.captionArea.getY());
+        EXPECT_GE (narrow.plot.getY(), narrow.picture.getY() + 4);
+        EXPECT_GE (narrow.keyboard.getY(), narrow.picture.getY() + 2);
+    }
 
     // A panel too low for its picture keeps every size at 0 or above.
     const auto flat = HintDrawings::layoutFor (400, 10, Picture::semitone);
@@ -141,9 +156,9 @@ TEST (HintPanel, KeyboardSelectionLabelsAndMarker)
     // Octave blocks are 100.8 wide, 95.8 of them keys; the middle one starts at 926 + 201.6 + 1.
     const auto halo = HintDrawings::octaveHalo (keyboard, 0.5f);
     EXPECT_NEAR (halo.getX(), 1127.1f, 1.0e-3f);
-    EXPECT_NEAR (halo.getY(), 18.5f, 1.0e-6f);
+    EXPECT_NEAR (halo.getY(), 16.5f, 1.0e-6f);
     EXPECT_NEAR (halo.getWidth(), 98.8f, 1.0e-3f);
-    EXPECT_NEAR (halo.getHeight(), 39.0f, 1.0e-6f);
+    EXPECT_NEAR (halo.getHeight(), 32.0f, 1.0e-6f);
 }
 
 TEST (HintPanel, WaveformAndLfoCurves)
@@ -239,8 +254,8 @@ TEST (HintPanel, FilterEnvelopeAndLevelPictures)
 
     const auto corners = HintDrawings::curvePoints (Picture::envelope, "Attack", 0.5f, plot);
     const juce::Point<float> expectedCorners[] = {
-        { 930.0f, 54.0f }, { 930.0f + 0.19f * 496.0f, 22.0f },
-        { 930.0f + 0.55f * 496.0f, 54.0f - 0.525f * 32.0f }, { 1426.0f, 38.0f } };
+        { 930.0f, 44.0f }, { 930.0f + 0.19f * 496.0f, 18.0f },
+        { 930.0f + 0.55f * 496.0f, 44.0f - 0.525f * 26.0f }, { 1426.0f, 31.0f } };
     ASSERT_EQ (corners.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
     {
@@ -251,7 +266,7 @@ TEST (HintPanel, FilterEnvelopeAndLevelPictures)
     EXPECT_TRUE (HintDrawings::curvePoints (Picture::level, "Master", 0.5f, plot).empty());
 
     const auto bar = HintDrawings::levelBar (plot);
-    EXPECT_NEAR (bar.getHeight(), 0.42f * 32.0f, 1.0e-4f);
+    EXPECT_NEAR (bar.getHeight(), 0.42f * 26.0f, 1.0e-4f);
     EXPECT_NEAR (bar.getCentreY(), plot.getCentreY(), 1.0e-4f);
     EXPECT_EQ (bar.getX(), plot.getX());
     EXPECT_EQ (bar.getWidth(), plot.getWidth());
@@ -316,4 +331,224 @@ TEST (HintPanel, PaintsTextAndPictureWhereTheLayoutPutsThem)
             EXPECT_GT (differsFromBare (image, layout.captionArea), 30) << (int) type;
         }
     }
+}
+
+namespace
+{
+    /** The panel's drawing, recorded, with the picture's own operations picked out: those after
+        the picture box's outline and before the caption. */
+    struct RecordedPanel
+    {
+        RecordingGraphics recorder;
+        std::vector<RecordingGraphics::Op> picture;
+        std::vector<RecordingGraphics::Op> caption;
+    };
+
+    std::unique_ptr<RecordedPanel> recordPanel (int width, const juce::String& title, ControlVisualType type, float value)
+    {
+        auto recorded = std::make_unique<RecordedPanel>();
+        HintPanel panel;
+        panel.setSize (width, defaultHeight);
+        panel.title = title;
+        panel.body = "Body";
+        panel.visualType = type;
+        panel.value = value;
+
+        juce::Graphics g (recorded->recorder);
+        panel.paint (g);
+
+        const auto box = HintDrawings::layoutFor (width, defaultHeight, HintDrawings::pictureFor (type, title)).picture.toFloat();
+        bool inPicture = false;
+        for (const auto& op : recorded->recorder.ops)
+        {
+            if (! inPicture)
+            {
+                inPicture = op.kind == RecordingGraphics::Kind::drawRoundedRectangle && op.area == box;
+                continue;
+            }
+
+            if (op.kind == RecordingGraphics::Kind::drawGlyphs && juce::approximatelyEqual (op.font.getHeight(), 10.0f))
+            {
+                recorded->caption.push_back (op);
+                break;
+            }
+
+            recorded->picture.push_back (op);
+        }
+        return recorded;
+    }
+
+    /** How far down an operation puts ink: strokes and outlines reach half their width beyond their
+        shape. Glyph areas are baselines; the key labels' digits and signs have no descenders. */
+    float inkBottom (const RecordingGraphics::Op& op)
+    {
+        return op.area.getBottom() + op.lineThickness / 2.0f;
+    }
+}
+
+TEST (HintPanel, EveryPictureEndsAboveItsCaption)
+{
+    struct Case { const char* title; ControlVisualType type; float value; };
+    const Case cases[] = {
+        { "Waveform", ControlVisualType::waveform, 1.0f },  // square: reaches its lowest level
+        { "Master",   ControlVisualType::level,    1.0f },
+        { "Cutoff",   ControlVisualType::filter,   0.0f },  // the curve lies on the plot's floor
+        { "Attack",   ControlVisualType::envelope, 0.0f },
+        { "Amount",   ControlVisualType::lfo,      1.0f },
+        { "Octave",   ControlVisualType::pitch,    0.5f },  // the "0" label and the halo, mid-picture
+        { "Semitone", ControlVisualType::pitch,    0.75f }, // "+6" under the caption's old place
+    };
+
+    for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+    {
+        ComponentImage::useTheme (theme);
+        for (const int width : { defaultWidth, 580 })
+        {
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (c.title) + " width " + juce::String (width) + " " + ComponentImage::themeName (theme));
+                const auto recorded = recordPanel (width, c.title, c.type, c.value);
+                const auto layout = HintDrawings::layoutFor (width, defaultHeight, HintDrawings::pictureFor (c.type, c.title));
+                const auto captionTop = (float) layout.captionArea.getY();
+
+                ASSERT_GT (recorded->picture.size(), 3u);
+                for (const auto& op : recorded->picture)
+                    EXPECT_LE (inkBottom (op), captionTop) << "kind " << (int) op.kind << " at " << op.area.toString();
+
+                // The caption's baseline sits in its strip, below the picture.
+                ASSERT_EQ (recorded->caption.size(), 1u);
+                EXPECT_GT (recorded->caption[0].area.getY(), captionTop + 6.0f);
+                EXPECT_LE (recorded->caption[0].area.getBottom(), (float) layout.captionArea.getBottom());
+            }
+        }
+    }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
+}
+
+TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach)
+{
+    using Kind = RecordingGraphics::Kind;
+    const auto layout = HintDrawings::layoutFor (defaultWidth, defaultHeight, Picture::octave);
+    const auto keyboard = layout.keyboard.toFloat();
+    const auto octaveWidth = keyboard.getWidth() / 5.0f;
+    const auto block = octaveWidth - 5.0f;
+    const auto whitePitch = block / 7.0f;
+
+    for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+    {
+        ComponentImage::useTheme (theme);
+        const auto light = theme == ComponentImage::Theme::light;
+        const auto accent = juce::Colour (light ? 0xff32b9ffu : 0xff2fc7ffu);
+
+        for (const auto& [value, selected] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 2 }, std::pair { 1.0f, 4 } })
+        {
+            SCOPED_TRACE (juce::String (value) + " " + ComponentImage::themeName (theme));
+            const auto recorded = recordPanel (defaultWidth, "Octave", ControlVisualType::pitch, value);
+
+            std::vector<RecordingGraphics::Op> whiteKeys, blackKeys, haloes, labels;
+            for (const auto& op : recorded->picture)
+            {
+                if (op.kind == Kind::fillRoundedRectangle && op.fill.isGradient())
+                    whiteKeys.push_back (op);
+                else if (op.kind == Kind::fillRoundedRectangle && op.fill.colour.getAlpha() == 0xff)
+                    blackKeys.push_back (op);
+                else if (op.kind == Kind::fillRoundedRectangle)
+                    haloes.push_back (op);
+                else if (op.kind == Kind::drawGlyphs)
+                    labels.push_back (op);
+            }
+
+            ASSERT_EQ (whiteKeys.size(), 35u);
+            ASSERT_EQ (blackKeys.size(), 25u);
+            ASSERT_EQ (labels.size(), 5u);
+
+            // One halo, in the accent colour, around the selected octave's block only.
+            ASSERT_EQ (haloes.size(), 1u);
+            EXPECT_EQ (haloes[0].fill.colour, accent.withAlpha ((juce::uint8) (light ? 0x47 : 0x66)));
+            EXPECT_EQ (haloes[0].area, HintDrawings::octaveHalo (layout.keyboard, value));
+
+            for (int i = 0; i < 5; ++i)
+            {
+                SCOPED_TRACE ("octave " + juce::String (i));
+                const auto x = keyboard.getX() + (float) i * octaveWidth + 1.0f;
+                const juce::Rectangle<float> octaveBlock (x, keyboard.getY(), block, keyboard.getHeight());
+                const auto isSelected = i == selected;
+                EXPECT_EQ (haloes[0].area.contains (octaveBlock), isSelected);
+
+                // Seven white keys across the block, in the selected or the plain gradient.
+                for (int j = 0; j < 7; ++j)
+                {
+                    const auto& key = whiteKeys[(size_t) (i * 7 + j)];
+                    EXPECT_NEAR (key.area.getX(), x + (float) j * whitePitch + 0.35f, 1.0e-3f) << j;
+                    EXPECT_EQ (key.area.getY(), keyboard.getY());
+                    EXPECT_NEAR (key.area.getWidth(), whitePitch - 1.9f, 1.0e-3f);
+                    EXPECT_EQ (key.area.getHeight(), keyboard.getHeight());
+                    const auto top = isSelected ? (light ? 0xffc8f4ffu : 0xff11435du) : (light ? 0xfff7faffu : 0xff263047u);
+                    EXPECT_EQ (key.fill.gradient->getColour (0).getARGB(), top) << j;
+                }
+
+                // Five black keys in the top of the block, on the lines between white keys
+                // 1|2, 2|3, 4|5, 5|6 and 6|7, each in its fill.
+                const int blackKeyLines[] { 1, 2, 4, 5, 6 };
+                for (int j = 0; j < 5; ++j)
+                {
+                    const auto& key = blackKeys[(size_t) (i * 5 + j)];
+                    EXPECT_TRUE (octaveBlock.contains (key.area)) << key.area.toString();
+                    EXPECT_NEAR (key.area.getCentreX(), x + (float) blackKeyLines[j] * whitePitch, 1.0e-3f) << j;
+                    EXPECT_LE (key.area.getBottom(), keyboard.getY() + 0.6f * keyboard.getHeight());
+                    const auto fill = isSelected ? (light ? 0xff2b7fa6u : 0xff123f65u) : (light ? 0xff667180u : 0xff02050au);
+                    EXPECT_EQ (key.fill.colour.getARGB(), fill) << j;
+                }
+
+                // The offset label, centred in the block's bottom 12 points: bright when selected.
+                const auto& label = labels[(size_t) i];
+                EXPECT_GE (label.area.getX(), x);
+                EXPECT_LE (label.area.getRight(), x + block);
+                EXPECT_NEAR (label.area.getCentreX(), x + block / 2.0f, 8.0f);
+                EXPECT_GT (label.area.getY(), keyboard.getBottom() - 12.0f);
+                EXPECT_LE (label.area.getBottom(), keyboard.getBottom());
+                EXPECT_FLOAT_EQ (label.font.getHeight(), 9.0f);
+                const auto labelAlpha = isSelected ? 0xf2 : 0x9e;
+                EXPECT_EQ (label.fill.colour.getAlpha(), labelAlpha);
+            }
+        }
+    }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
+}
+
+TEST (HintPanel, SemitoneBlackKeysAreEdgedAsTheOctavesAre)
+{
+    using Kind = RecordingGraphics::Kind;
+
+    for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+    {
+        SCOPED_TRACE (ComponentImage::themeName (theme));
+        ComponentImage::useTheme (theme);
+        const auto light = theme == ComponentImage::Theme::light;
+        const auto accent = juce::Colour (light ? 0xff32b9ffu : 0xff2fc7ffu);
+
+        // Key 13 (+1) is selected: a black key.
+        const auto recorded = recordPanel (defaultWidth, "Semitone", ControlVisualType::pitch, 13.0f / 24.0f);
+        const auto& ops = recorded->picture;
+
+        int edged = 0;
+        for (size_t i = 0; i + 1 < ops.size(); ++i)
+        {
+            const auto& key = ops[i];
+            if (key.kind != Kind::fillRoundedRectangle || ! key.fill.isColour() || key.fill.colour.getAlpha() != 0xff)
+                continue;
+
+            const auto selected = key.fill.colour.getARGB() == (light ? 0xff2b7fa6u : 0xff123f65u);
+            ASSERT_TRUE (selected || key.fill.colour.getARGB() == (light ? 0xff667180u : 0xff02050au)) << i;
+
+            const auto& edge = ops[i + 1];
+            EXPECT_EQ (edge.kind, Kind::drawRoundedRectangle) << i;
+            EXPECT_EQ (edge.area, key.area) << i;
+            EXPECT_FLOAT_EQ (edge.lineThickness, 0.8f);
+            EXPECT_EQ (edge.fill.colour, accent.withAlpha ((juce::uint8) (selected ? 0xa8 : (light ? 0x47 : 0x6b)))) << i;
+            ++edged;
+        }
+        EXPECT_EQ (edged, 10);  // two octaves of five black keys
+    }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
 }

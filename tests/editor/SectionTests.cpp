@@ -6,6 +6,7 @@
 
 #include "ComponentImage.h"
 #include "ParameterHost.h"
+#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -307,4 +308,56 @@ TEST (Sections, HeaderStripAndTitleInBothThemes)
                 elsewhere += withTitle.getPixelAt (x, y) != image.getPixelAt (x, y) ? 1 : 0;
         EXPECT_EQ (elsewhere, 0);
     }
+}
+
+TEST (Sections, ShortCellsCardsHoldTheirLabelAndValue)
+{
+    // The oscillator section with hints on, at 100 % and at its narrowest (85 %): cells 36 high,
+    // too low for a card above the slider with a drawing. The card keeps just its text row: the
+    // label (bold 10.5) and the value (9.5) are drawn at their full height, each line's ascent and
+    // descent inside the card and clear of its outline.
+    ParameterHost host;
+    const auto rows = oscillatorRows ("osc1.");
+
+    for (const int sectionWidth : { 358, 302 })
+    {
+        for (int index = 0; index < 6; ++index)
+        {
+            const auto& row = rows[(size_t) index];
+            if (row.kind != Kind::slider)
+                continue;
+
+            const auto cell = SectionComponent::cellBounds (sectionWidth, 176, 6, index);
+            ASSERT_EQ (cell.getHeight(), 36);
+
+            ParameterSlider slider (host.apvts, row.id, row.label, row.hint, row.type, {});
+            slider.setSize (cell.getWidth(), cell.getHeight());
+            const auto card = slider.getCardLayout().card;
+            const auto clear = card.reduced (1.5f);
+            EXPECT_LE (card.getBottom(), (float) slider.getSlider().getY());
+
+            for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+            {
+                SCOPED_TRACE (row.label + " " + juce::String (sectionWidth) + " " + ComponentImage::themeName (theme));
+                ComponentImage::useTheme (theme);
+                RecordingGraphics recorder;
+                juce::Graphics g (recorder);
+                slider.paint (g);
+
+                const auto lines = recorder.opsOfKind (RecordingGraphics::Kind::drawGlyphs);
+                ASSERT_EQ (lines.size(), 2u);   // the label, then the value
+                for (size_t i = 0; i < 2; ++i)
+                {
+                    const auto& line = lines[i];
+                    EXPECT_FLOAT_EQ (line.font.getHeight(), i == 0 ? 10.5f : 9.5f);
+                    const auto baseline = line.area.getY();
+                    EXPECT_GE (baseline - line.font.getAscent(), clear.getY()) << i;
+                    EXPECT_LE (baseline + line.font.getDescent(), clear.getBottom()) << i;
+                    EXPECT_GE (line.area.getX(), clear.getX()) << i;
+                    EXPECT_LT (line.area.getRight(), clear.getRight()) << i;
+                }
+            }
+        }
+    }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
 }

@@ -49,5 +49,5 @@ ORBELUNE_SNAPSHOT ("sections")
     // Hints off (taller rows), and the 110 % column width where six controls take three columns.
     writeSection (folder, "section-lfo-hints-off", [&] (auto& s) { return createLFOSection (s, none); }, 358, 219);
     writeSection (folder, "section-oscillator-1-at-110", [&] (auto& s) { return createOscillatorSection (s, 1, none); }, 396, 224);
-    writeSection (folder, "section-filter-at-85", [&] (auto& s) { return createFilterSection (s, none); }, 302, 104);
+    writeSection (folder, "section-filter-at-85", [&] (auto& s) { return createFilterSection (s, none); }, 302, 176);
 }

@@ -63,11 +63,19 @@ namespace
         const auto word = textPath ("Orbelune", { 212.0f, 40.0f, 840.0f, 190.0f }, juce::Justification::centredLeft);
         drawSoftShadow (g, word, juce::Colour (0x66000000), 4.0f, 7.0f);
 
+        // One image serves both themes, so every colour of the word sits in the middle of the
+        // brightness range: dark enough to read on the light theme's pale grey, bright enough for
+        // the dark theme's navy. A white or pale stop would vanish on the light background.
         const auto bounds = word.getBounds();
-        juce::ColourGradient fill (juce::Colour (0xff2fc7ff), bounds.getX(), bounds.getY(),
-                                   juce::Colour (0xff7864ff), bounds.getRight(), bounds.getBottom(), false);
-        fill.addColour (0.45, juce::Colour (0xffffffff));
+        juce::ColourGradient fill (juce::Colour (0xff1693dc), bounds.getX(), bounds.getY(),
+                                   juce::Colour (0xff8a4dff), bounds.getRight(), bounds.getBottom(), false);
+        fill.addColour (0.45, juce::Colour (0xff4a6cf4));
         g.setGradientFill (fill);
+        g.fillPath (word);
+
+        // A soft sheen along the top of the letters keeps the chrome look without going pale.
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x38ffffff), 0.0f, bounds.getY(),
+                                                 juce::Colour (0x00ffffff), 0.0f, bounds.getCentreY(), false));
         g.fillPath (word);
 
         g.setColour (juce::Colour (0x5502050a));
