@@ -12,13 +12,14 @@ struct LFO
     int wave = 0;          // 0 sine, 1 triangle, 2 square; anything else gives 0
 };
 
-/** sin (2 pi phase) for the LFO, several times cheaper than std::sin and within 1e-6 of it over
-    0 <= phase < 1 (the LFO only scales modulation depths, so this is far below anything audible).
+/** sin (2 pi phase) for the LFO: inline, with no call and no general range reduction, and within
+    1e-6 of the exact sine over 0 <= phase < 1 (the LFO only scales modulation depths, so this is far
+    below anything audible).
     The phase is folded onto a quarter wave without rounding (every step is exact in floating point),
     and a 7th-order odd polynomial fitted for the smallest largest error covers that quarter. */
 inline float lfoSine (float phase) noexcept
 {
-    // Only a sample rate below 80 Hz lets the phase leave its cycle; keep such a rate correct.
+    // Only a sample rate of 40 Hz or less lets the phase leave its cycle; keep even that correct.
     if (! (phase >= 0.0f && phase < 1.0f))
         return std::sin (6.28318548f * phase);
 

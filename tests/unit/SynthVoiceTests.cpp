@@ -327,7 +327,7 @@ TEST (SynthVoice, LfoPhaseRunsOnWhileItsDepthIsZero)
 TEST (SynthVoice, LfoSineStaysWithinAMillionthOfTheSine)
 {
     // Every 61st float of the cycle (so every binade and varied low bits), against the exact sine;
-    // then phases outside the cycle, which only a sample rate below 80 Hz can produce.
+    // then phases outside the cycle, which only a sample rate of 40 Hz or less can produce.
     constexpr auto twoPi = 2.0 * juce::MathConstants<double>::pi;
     double worst = 0.0;
 
