@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "processor/PresetManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,24 +10,9 @@ constexpr double benchmarkRate = 48000.0;
 constexpr int benchmarkBlock = 480;
 constexpr int samplesPerSecond = 48000;
 
-/** One voice for one second at 48 kHz with every costly path on: both oscillators, noise, the
-    two-stage low-pass moved by its envelope and by the LFO, so the cutoff changes at every sample. */
-void renderHeaviestVoice (benchmark::State& state)
+/** Plays one note for one second per iteration and reports the time per voice-sample. */
+void renderOneSecondPerIteration (benchmark::State& state, VoiceEngine& engine)
 {
-    VoiceEngine engine (benchmarkRate, 1, benchmarkBlock);
-    engine.set ("osc1.wave", 2);
-    engine.set ("osc2.on", 1);
-    engine.set ("osc2.wave", 3);
-    engine.set ("osc2.level", 0.6f);
-    engine.set ("osc2.fine", 7.0f);
-    engine.set ("noise.level", 0.3f);
-    engine.set ("filter.type", 0);
-    engine.set ("filter.cutoff", 1200.0f);
-    engine.set ("filter.envAmount", 0.5f);
-    engine.set ("fenv.sustain", 0.3f);
-    engine.set ("lfo.destination", 1);
-    engine.set ("lfo.amount", 0.7f);
-
     juce::AudioBuffer<float> buffer (2, samplesPerSecond);
 
     for (auto _ : state)
@@ -46,5 +32,54 @@ void renderHeaviestVoice (benchmark::State& state)
                                                                       | benchmark::Counter::kInvert);
 }
 
+/** One voice for one second at 48 kHz with every costly path on: both oscillators, noise, the
+    two-stage low-pass moved by its envelope and by the LFO, so the cutoff changes at every sample. */
+void renderHeaviestVoice (benchmark::State& state)
+{
+    VoiceEngine engine (benchmarkRate, 1, benchmarkBlock);
+    engine.set ("osc1.wave", 2);
+    engine.set ("osc2.on", 1);
+    engine.set ("osc2.wave", 3);
+    engine.set ("osc2.level", 0.6f);
+    engine.set ("osc2.fine", 7.0f);
+    engine.set ("noise.level", 0.3f);
+    engine.set ("filter.type", 0);
+    engine.set ("filter.cutoff", 1200.0f);
+    engine.set ("filter.envAmount", 0.5f);
+    engine.set ("fenv.sustain", 0.3f);
+    engine.set ("lfo.destination", 1);
+    engine.set ("lfo.amount", 0.7f);
+
+    renderOneSecondPerIteration (state, engine);
+}
+
+/** A held note on a factory preset that leaves the LFO at depth 0 (its default): the voice keeps
+    rendering through the sustain, so whatever the LFO costs at depth 0 is paid at every sample. */
+void renderHeldVoiceOnFilterClassroomSweep (benchmark::State& state)
+{
+    VoiceEngine engine (benchmarkRate, 1, benchmarkBlock);
+
+    auto found = false;
+
+    for (const auto& preset : PresetManager::factoryPresets())
+    {
+        if (preset.name != "Filter Classroom Sweep")
+            continue;
+
+        found = true;
+        for (const auto& value : preset.values)
+            engine.set (value.parameterId.toRawUTF8(), value.plainValue);
+    }
+
+    if (! found || ! juce::exactlyEqual (Parameters::getParameterPlainValue (engine.host.apvts, "lfo.amount"), 0.0f))
+    {
+        state.SkipWithError ("the preset is gone or no longer leaves the LFO at depth 0");
+        return;
+    }
+
+    renderOneSecondPerIteration (state, engine);
+}
+
 BENCHMARK (renderHeaviestVoice)->Unit (benchmark::kMillisecond);
+BENCHMARK (renderHeldVoiceOnFilterClassroomSweep)->Unit (benchmark::kMillisecond);
 } // namespace

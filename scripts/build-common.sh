@@ -13,7 +13,12 @@ configure_build()
     shift
     local juce_dir
     juce_dir=$("$SCRIPT_DIR/setup.sh" | tail -n 1)
-    phase "configure: ${build_dir#"$PROJECT_DIR"/}"
+    if [ -f "$build_dir/CMakeCache.txt" ]; then
+        phase "configure: ${build_dir#"$PROJECT_DIR"/}"
+    else
+        # A new folder's configure builds JUCE's helper tool and prints nothing meanwhile.
+        phase "configure: ${build_dir#"$PROJECT_DIR"/} (first run builds JUCE's helper tool: a minute or two without output)"
+    fi
     cmake -S "$PROJECT_DIR" -B "$build_dir" -G Ninja \
           -DCMAKE_BUILD_TYPE=Release \
           -DJUCE_SOURCE_DIR="$juce_dir" "$@" >/dev/null

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr float twoPi = 6.28318548f;
-
 float wheelToSemitones (int wheelPosition) noexcept
 {
     return std::clamp ((float) (wheelPosition - 8192) / 8192.0f * 2.0f, -2.0f, 2.0f);
@@ -221,7 +219,7 @@ float SynthVoice::lfoWaveValue() const noexcept
 {
     switch (lfo.wave)
     {
-        case 0:  return std::sin (twoPi * lfo.phase);
+        case 0:  return lfoSine (lfo.phase);
         case 1:  return 1.0f - 4.0f * std::abs (lfo.phase - 0.5f);
         case 2:  return lfo.phase < 0.5f ? 1.0f : -1.0f;
         default: return 0.0f;
@@ -265,7 +263,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto m = lfoWaveValue() * depth;
+        // At depth 0 (the default) the wave scales to nothing, so it is not evaluated; its phase
+        // still runs, so a depth raised mid-note picks the cycle up where it would have been.
+        const auto m = depth > 0.0f ? lfoWaveValue() * depth : 0.0f;
         lfo.phase += lfoIncrement;
 
         if (lfo.phase >= 1.0f)

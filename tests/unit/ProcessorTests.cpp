@@ -14,6 +14,26 @@ float channelMean (const juce::AudioBuffer<float>& buffer, int sample)
     return sum / (float) std::max (1, buffer.getNumChannels());
 }
 
+/** A voice that adds one value to every sample of every channel, note or no note (the synthesiser
+    renders every voice): a way to put a value the real voices never make into the output. */
+struct ValueInjectingVoice : juce::SynthesiserVoice
+{
+    float value = 0.0f;
+
+    bool canPlaySound (juce::SynthesiserSound*) override { return false; }
+    void startNote (int, float, juce::SynthesiserSound*, int) override {}
+    void stopNote (float, bool) override {}
+    void pitchWheelMoved (int) override {}
+    void controllerMoved (int, int) override {}
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = startSample; i < startSample + numSamples; ++i)
+                buffer.addSample (ch, i, value);
+    }
+    using juce::SynthesiserVoice::renderNextBlock;
+};
+
 /** A play head that reports a fixed tempo, or no tempo at all. */
 struct FixedTempoPlayHead : juce::AudioPlayHead
 {
@@ -161,6 +181,40 @@ TEST_F (ProcessorTest, ScopeKeepsEveryFourthSampleAcrossBlocks)
     const auto copy = processor.scopeBuffer.copyOldestFirst();
     for (size_t i = 0; i < 2048; ++i)
         ASSERT_EQ (copy[i], stored[stored.size() - 2048 + i]) << i;
+}
+
+TEST_F (ProcessorTest, ScopeStoresZeroForAValueThatIsNotFinite)
+{
+    // Through the block: a NaN in the output (the saturation passes it on) reaches the scope as 0.
+    auto* injector = new ValueInjectingVoice();
+    processor.synthesiser.addVoice (injector);
+
+    injector->value = 0.5f;
+    processBlock (8);
+    injector->value = std::numeric_limits<float>::quiet_NaN();
+    const auto poisoned = processBlock (8);
+    ASSERT_TRUE (std::isnan (poisoned.getSample (0, 3)));
+    injector->value = 0.5f;
+    processBlock (4);
+
+    ASSERT_EQ (processor.scopeBuffer.writeIndex.load(), 5);
+    const auto& ring = processor.scopeBuffer.samples;
+    for (const size_t finite : { 0u, 1u, 4u })
+        EXPECT_GT (ring[finite].load(), 0.1f) << "slot " << finite;
+    for (const size_t notFinite : { 2u, 3u })
+        EXPECT_EQ (ring[notFinite].load(), 0.0f) << "slot " << notFinite;
+
+    // The store itself: what cannot come out of the saturation is still held to the rule.
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> rows[] { { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { inf, 0.0f }, { -inf, 0.0f },
+                                           { 3.0f, 1.0f }, { -3.0f, -1.0f }, { -0.25f, -0.25f } };
+    ScopeBuffer scope;
+    for (const auto& [in, out] : rows)
+    {
+        const auto index = scope.writeIndex.load();
+        scope.store (in);
+        EXPECT_EQ (scope.samples[(size_t) index].load(), out) << "stored " << in;
+    }
 }
 
 TEST_F (ProcessorTest, MonoOutputAndChannelLessBlocks)

@@ -8,8 +8,10 @@
 namespace
 {
 /** The voice's algorithm written the plain way: filter coefficients and pitch exponentials are
-    recomputed at every sample. The voice skips that work when nothing changed, and must still
-    produce exactly the same samples. Noise is left out: its seed is the voice's own. */
+    recomputed at every sample, and the LFO's wave is evaluated also at depth 0. The voice skips that
+    work when it cannot change anything, and must still produce exactly the same samples. The sine is
+    the LFO's own (its distance from the exact sine is bounded by a test of its own). Noise is left
+    out: its seed is the voice's own. */
 class ReferenceVoice
 {
 public:
@@ -81,7 +83,7 @@ public:
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto w = lfoWave == 0 ? std::sin (6.28318548f * lfoPhase)
+            const auto w = lfoWave == 0 ? lfoSine (lfoPhase)
                          : lfoWave == 1 ? 1.0f - 4.0f * std::abs (lfoPhase - 0.5f)
                          : lfoWave == 2 ? (lfoPhase < 0.5f ? 1.0f : -1.0f)
                                         : 0.0f;
@@ -175,7 +177,7 @@ struct Event
 };
 } // namespace
 
-TEST (SynthVoiceReference, SkippingUnchangedCoefficientsAndExponentialsKeepsEverySampleIdentical)
+TEST (SynthVoiceReference, SkippingWorkThatChangesNothingKeepsEverySampleIdentical)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
@@ -184,7 +186,8 @@ TEST (SynthVoiceReference, SkippingUnchangedCoefficientsAndExponentialsKeepsEver
     ReferenceVoice reference (engine.host.apvts, sampleRate, blockSize);
 
     // Walks the voice through every destination, wave, filter type and performance input, with
-    // stretches where the cutoff and the pitch stand still between changes.
+    // stretches where the cutoff and the pitch stand still between changes and one where the LFO
+    // has no depth.
     const Event events[] {
         { 0, "osc2.on", 1 }, { 0, "osc2.wave", 3 }, { 0, "osc2.level", 0.6f }, { 0, "osc2.octave", 1 }, { 0, "osc2.fine", 7 },
         { 0, "filter.cutoff", 800 }, { 0, "filter.resonance", 0.9f }, { 0, "filter.envAmount", 0.6f },
@@ -205,6 +208,8 @@ TEST (SynthVoiceReference, SkippingUnchangedCoefficientsAndExponentialsKeepsEver
         { 104, "osc1.on", 1 }, { 104, "osc1.wave", 1 },
         { 112, "noteOff", 60 },
         { 150, "noteOn", 64 }, { 150, "filter.type", 0 },
+        { 150, "lfo.wave", 0 }, { 150, "modWheel", 0 }, { 150, "lfo.amount", 0 },  // the phase runs on unheard
+        { 158, "lfo.amount", 0.8f },
     };
 
     juce::AudioBuffer<float> buffer (1, blockSize);

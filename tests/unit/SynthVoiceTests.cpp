@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -280,6 +282,70 @@ TEST (SynthVoice, LfoRestartsWithEveryNote)
         EXPECT_NEAR (measuredFrequency (out, 0, at (0.1)), midiHz (67.02), 0.5) << "note " << note;
         engine.noteOff (69, false);
     }
+}
+
+TEST (SynthVoice, LfoPhaseRunsOnWhileItsDepthIsZero)
+{
+    // On "Amplitude" the LFO only scales the level after the filter, so a voice whose depth is
+    // raised mid-note must from then on match, sample for sample, one that had the depth throughout.
+    constexpr int silentDepthSamples = 10240;  // a whole number of blocks, about 0.7 of a 3 Hz cycle
+
+    for (const auto wave : { 0, 1, 2 })
+    {
+        auto play = [wave] (bool depthFromTheStart)
+        {
+            VoiceEngine engine;
+            makePlainSine (engine);
+            engine.set ("lfo.destination", 2);
+            engine.set ("lfo.wave", (float) wave);
+            engine.set ("lfo.rate", 3.0f);
+            engine.set ("lfo.amount", depthFromTheStart ? 0.8f : 0.0f);
+            engine.noteOn (69);
+            auto out = engine.render (silentDepthSamples);
+            engine.set ("lfo.amount", 0.8f);
+            const auto rest = engine.render (at (0.5));
+            out.insert (out.end(), rest.begin(), rest.end());
+            return out;
+        };
+
+        const auto throughout = play (true);
+        const auto raised = play (false);
+
+        auto largestDifference = [&] (int begin, int end)
+        {
+            float result = 0.0f;
+            for (int i = begin; i < end; ++i)
+                result = std::max (result, std::abs (throughout[(size_t) i] - raised[(size_t) i]));
+            return result;
+        };
+
+        EXPECT_GT (largestDifference (0, silentDepthSamples), 0.05f) << "wave " << wave << ": the depth was heard";
+        EXPECT_EQ (largestDifference (silentDepthSamples, (int) throughout.size()), 0.0f) << "wave " << wave;
+    }
+}
+
+TEST (SynthVoice, LfoSineStaysWithinAMillionthOfTheSine)
+{
+    // Every 61st float of the cycle (so every binade and varied low bits), against the exact sine;
+    // then phases outside the cycle, which only a sample rate of 40 Hz or less can produce.
+    constexpr auto twoPi = 2.0 * juce::MathConstants<double>::pi;
+    double worst = 0.0;
+
+    for (std::uint32_t bits = 0;; bits += 61)
+    {
+        float phase;
+        std::memcpy (&phase, &bits, sizeof (phase));
+
+        if (! (phase < 1.0f))
+            break;
+
+        worst = std::max (worst, std::abs (lfoSine (phase) - std::sin (twoPi * phase)));
+    }
+
+    EXPECT_LT (worst, 1.0e-6);
+
+    for (const auto phase : { -0.25f, 1.25f, 7.5f })
+        EXPECT_NEAR (lfoSine (phase), std::sin (twoPi * phase), 1.0e-5) << "phase " << phase;
 }
 
 TEST (SynthVoice, ExpressionAtZeroSilencesButTheNoteStillEnds)
