@@ -70,14 +70,15 @@ bool sameCurrentPreset (const CurrentPreset& a, const CurrentPreset& b)
         && a.userPresetFile == b.userPresetFile && a.isFactoryPreset == b.isFactoryPreset;
 }
 
-/** Loads on another thread and stops waiting after 5 s, so a reader that blocks (on a named pipe
+/** Reads on another thread and stops waiting after 5 s, so a reader that blocks (on a named pipe
     that nothing writes to) fails its row instead of hanging the run. The file is then opened for
     writing and closed again, which lets a reader blocked in opening a pipe go on to its end. */
-bool loadWithDeadline (PresetManager& manager, const juce::File& file)
+template <typename Read>
+auto withDeadline (const juce::File& file, Read&& read)
 {
-    auto loading = std::async (std::launch::async, [&] { return UserPresetReader::load (manager, file); });
+    auto reading = std::async (std::launch::async, std::forward<Read> (read));
 
-    if (loading.wait_for (std::chrono::seconds (5)) == std::future_status::timeout)
+    if (reading.wait_for (std::chrono::seconds (5)) == std::future_status::timeout)
     {
         ADD_FAILURE() << "reading " << file.getFileName() << " has not come back after 5 s";
 
@@ -85,7 +86,7 @@ bool loadWithDeadline (PresetManager& manager, const juce::File& file)
             ::close (writer);
     }
 
-    return loading.get();
+    return reading.get();
 }
 
 /** The items of one menu level, submenus included as items. */
@@ -550,9 +551,9 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
         const auto valuesBefore = soundValues();
 
         const auto file = c.make (*this);
-        EXPECT_EQ (loadWithDeadline (processor.presetManager, file), c.loads);
+        EXPECT_EQ (withDeadline (file, [&] { return UserPresetReader::load (processor.presetManager, file); }), c.loads);
         // Why a file is refused, for the rows where the file system, not the text, is at fault.
-        EXPECT_EQ (UserPresetReader::readFile (file).result, c.read);
+        EXPECT_EQ (withDeadline (file, [&] { return UserPresetReader::readFile (file).result; }), c.read);
 
         auto expectedValues = valuesBefore;
         for (const auto& [id, value] : c.changes)
