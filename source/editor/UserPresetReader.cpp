@@ -1,46 +1,101 @@
 #include "UserPresetReader.h"
 
 #include "processor/ParameterLayout.h"
-#include "processor/XmlNesting.h"
+#include "processor/XmlReader.h"
 
-#include <filesystem>
+#include <cmath>
+
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace UserPresetReader
 {
-std::optional<juce::String> readText (const juce::File& file)
+#if JUCE_WINDOWS
+FileBytes readFile (const juce::File& file)
 {
-    // Opening a named pipe would block until something writes to it, and a device may never end,
-    // so only regular files (or links to them) are opened at all.
-    std::error_code error;
-    const auto status = std::filesystem::status (file.getFullPathName().toStdString(), error);
-
-    if (error || status.type() != std::filesystem::file_type::regular)
-        return std::nullopt;
+    // A named pipe or a device cannot lie in the preset folder here, so JUCE's stream will do.
+    if (! file.existsAsFile())
+        return { ReadResult::cannotOpen, {} };
 
     juce::FileInputStream in (file);
 
     if (! in.openedOk())
-        return std::nullopt;
+        return { ReadResult::cannotOpen, {} };
 
-    // The size the file system reports is not trusted: reading one byte past the cap is what tells
-    // a file that is too large, whatever it claims.
-    juce::MemoryBlock bytes;
-    const auto read = in.readIntoMemoryBlock (bytes, maxFileBytes + 1);
+    FileBytes result { ReadResult::read, {} };
+    in.readIntoMemoryBlock (result.bytes, maxFileBytes + 1);
 
-    if (read > (size_t) maxFileBytes)
-        return std::nullopt;
+    if (result.bytes.getSize() > (size_t) maxFileBytes)
+        return { ReadResult::tooLarge, {} };
 
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return result;
 }
+#else
+FileBytes readFile (const juce::File& file)
+{
+    // Opening a named pipe blocks until something writes to it, unless it is opened without
+    // blocking; a terminal opened without O_NOCTTY could become the host's controlling terminal.
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+
+    if (descriptor < 0)
+        return { ReadResult::cannotOpen, {} };
+
+    const juce::ScopeGuard closeOnReturn { [descriptor] { ::close (descriptor); } };
+
+    struct stat status {};
+
+    if (::fstat (descriptor, &status) != 0)
+        return { ReadResult::readFailed, {} };
+
+    // A device may never end and a pipe may never be written to: only a regular file is read.
+    if (! S_ISREG (status.st_mode))
+        return { ReadResult::notRegularFile, {} };
+
+    if (status.st_size > maxFileBytes)
+        return { ReadResult::tooLarge, {} };
+
+    // The size reported is not trusted (the file may grow): one byte past the cap tells.
+    FileBytes result { ReadResult::read, juce::MemoryBlock ((size_t) maxFileBytes + 1) };
+    size_t total = 0;
+
+    while (total < result.bytes.getSize())
+    {
+        const auto count = ::read (descriptor, static_cast<char*> (result.bytes.getData()) + total, result.bytes.getSize() - total);
+
+        if (count == 0)
+            break;
+
+        if (count < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            return { ReadResult::readFailed, {} };
+        }
+
+        total += (size_t) count;
+    }
+
+    if (total > (size_t) maxFileBytes)
+        return { ReadResult::tooLarge, {} };
+
+    result.bytes.setSize (total);
+    return result;
+}
+#endif
 
 bool load (PresetManager& manager, const juce::File& file)
 {
-    const auto text = readText (file);
+    const auto contents = readFile (file);
 
-    if (! text.has_value())
+    if (contents.result != ReadResult::read)
         return false;
 
-    const auto xml = XmlNesting::parse (*text);
+    const auto xml = XmlReader::parse (contents.bytes.getData(), contents.bytes.getSize(), (size_t) maxFileBytes);
 
     if (xml == nullptr)
         return false;
@@ -51,12 +106,24 @@ bool load (PresetManager& manager, const juce::File& file)
         return false;
 
     // Only the first "Parameters" counts. A value that is no number reads as 0, as juce::var reads
-    // text; one that is not finite is refused by the writer and leaves its parameter as it was.
+    // text. A write clamps to the parameter's range, so an infinite value ("inf", "-inf", or a
+    // number too large for a float such as "1e999") means that end of the range; NaN is refused by
+    // the writer and leaves its parameter as it was.
     const auto parameters = tree.getChildWithName ("Parameters");
 
     for (const auto& entry : parameters)
-        Parameters::setParameterPlainValue (manager.apvts, entry.getProperty ("id").toString(),
-                                            (float) static_cast<double> (entry.getProperty ("value")));
+    {
+        const auto id = entry.getProperty ("id").toString();
+        auto value = (float) static_cast<double> (entry.getProperty ("value"));
+
+        if (std::isinf (value))
+        {
+            const auto range = manager.apvts.getParameterRange (id);
+            value = value > 0.0f ? range.end : range.start;
+        }
+
+        Parameters::setParameterPlainValue (manager.apvts, id, value);
+    }
 
     const auto textOr = [&tree] (const juce::Identifier& name, const juce::String& fallback)
     {

@@ -2,7 +2,7 @@
 
 #include "DebugLog.h"
 #include "SynthVoice.h"
-#include "XmlNesting.h"
+#include "XmlReader.h"
 
 #include <cmath>
 
@@ -11,8 +11,12 @@ namespace
 constexpr int numVoices = 8;
 constexpr int pitchWheelCentre = 8192;
 
-/** juce::AudioProcessor::getXmlFromBinary, with the text checked before JUCE's recursive parser
-    sees it: a crafted block nested deeply enough would overflow the stack of the host's thread. */
+/** A real state is about 2 KB; a block's text larger than this is refused unread. */
+constexpr size_t maxStateTextBytes = 1024 * 1024;
+
+/** juce::AudioProcessor::getXmlFromBinary's block layout (the magic number, the text's length, the
+    text), with the text read by the bounded reader instead of JUCE's recursive parser: a host's
+    state block is outside input. */
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
@@ -25,8 +29,8 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInByt
     if (stringLength <= 0)
         return nullptr;
 
-    return XmlNesting::parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
-                                                      std::min (sizeInBytes - 8, stringLength)));
+    return XmlReader::parse (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, stringLength),
+                             maxStateTextBytes);
 }
 
 template <typename Action>

@@ -2,13 +2,18 @@
 #include "ProcessorFixture.h"
 #include "RecordingGraphics.h"
 #include "WindowSystem.h"
+#include "XmlTestInputs.h"
 
 #include "editor/PresetBrowser.h"
 #include "editor/UserPresetReader.h"
 
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -66,6 +71,25 @@ bool sameCurrentPreset (const CurrentPreset& a, const CurrentPreset& b)
         && a.userPresetFile == b.userPresetFile && a.isFactoryPreset == b.isFactoryPreset;
 }
 
+/** Reads on another thread and stops waiting after 5 s, so a reader that blocks (on a named pipe
+    that nothing writes to) fails its row instead of hanging the run. The file is then opened for
+    writing and closed again, which lets a reader blocked in opening a pipe go on to its end. */
+template <typename Read>
+auto withDeadline (const juce::File& file, Read&& read)
+{
+    auto reading = std::async (std::launch::async, std::forward<Read> (read));
+
+    if (reading.wait_for (std::chrono::seconds (5)) == std::future_status::timeout)
+    {
+        ADD_FAILURE() << "reading " << file.getFileName() << " has not come back after 5 s";
+
+        if (const auto writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close (writer);
+    }
+
+    return reading.get();
+}
+
 /** The items of one menu level, submenus included as items. */
 std::vector<const juce::PopupMenu::Item*> itemsOf (const juce::PopupMenu& menu)
 {
@@ -108,7 +132,8 @@ public:
     {
         presetFolder().createDirectory();
         const auto file = presetFolder().getChildFile (fileName);
-        file.replaceWithData (text.data(), text.size());
+        // replaceWithData deletes the file when given no data.
+        EXPECT_TRUE (text.empty() ? file.create().wasOk() : file.replaceWithData (text.data(), text.size()));
         return file;
     }
 
@@ -426,14 +451,16 @@ TEST_F (PresetBrowserTest, MenuCallbackDoesNothingOnceTheBrowserIsGone)
 TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
 {
     using Maker = std::function<juce::File (PresetBrowserTest&)>;
+    using UserPresetReader::ReadResult;
     const auto text = [] (std::string content)
     {
         return Maker ([content] (PresetBrowserTest& t) { return t.writePreset ("Case File.orbelunepreset", content); });
     };
 
     const std::string noiseQuarter = parameterLine ("noise.level", "0.25");
-    const std::string deepNesting = "<OrbelunePreset presetName=\"Deep\"><Parameters>"
-                                    + juce::String::repeatedString ("<a>", 100000).toStdString();
+    // Well formed and far below the size cap: only the nesting bound refuses it.
+    const std::string deepNesting = presetText ("presetName=\"Deep\"", noiseQuarter + juce::String::repeatedString ("<a>", 40).toStdString()
+                                                                      + juce::String::repeatedString ("</a>", 40).toStdString());
 
     const struct
     {
@@ -444,6 +471,7 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
         const char* category = "User";
         const char* description = "User preset loaded from disk.";
         std::vector<std::pair<const char*, float>> changes = {};
+        ReadResult read = ReadResult::read;
     } cases[] = {
         { "empty file", text (""), false },
         { "not XML", text ("this is not a preset"), false },
@@ -452,10 +480,12 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
         { "missing and non-numeric values read as 0",
           text (presetText ("presetName=\"Zeros\"", "    <Parameter id=\"noise.level\"/>\r\n" + parameterLine ("osc1.level", "loud"))),
           true, "Zeros", "User", "User preset loaded from disk.", { { "noise.level", 0.0f }, { "osc1.level", 0.0f } } },
-        { "non-finite values change nothing",
-          text (presetText ("presetName=\"NaN\"", parameterLine ("noise.level", "nan") + parameterLine ("osc1.level", "inf")
-                                                       + parameterLine ("amp.sustain", "-inf") + parameterLine ("filter.cutoff", "1e999"))),
-          true, "NaN" },
+        { "infinite values mean an end of the range, NaN changes nothing",
+          text (presetText ("presetName=\"Inf\"", parameterLine ("noise.level", "nan") + parameterLine ("osc1.level", "-inf")
+                                                       + parameterLine ("filter.cutoff", "1e999") + parameterLine ("lfo.rate", "INF")
+                                                       + parameterLine ("osc1.fine", "-1e300"))),
+          true, "Inf", "User", "User preset loaded from disk.",
+          { { "osc1.level", 0.0f }, { "filter.cutoff", 20000.0f }, { "lfo.rate", 20.0f }, { "osc1.fine", -100.0f } } },
         { "present but empty texts stay empty",
           text (presetText ("presetName=\"\" category=\"\" description=\"\"", noiseQuarter)),
           true, "", "", "", { { "noise.level", 0.25f } } },
@@ -470,35 +500,45 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
           true, "Two", "User", "User preset loaded from disk.", { { "noise.level", 0.25f } } },
         { "exactly at the size cap", text (presetOfSize (64 * 1024)), true, "Padded", "User", "User preset loaded from disk.",
           { { "noise.level", 0.25f } } },
-        { "one byte over the size cap", text (presetOfSize (64 * 1024 + 1)), false },
+        { "one byte over the size cap", text (presetOfSize (64 * 1024 + 1)), false, "", "", "", {}, ReadResult::tooLarge },
         { "nested deeper than any preset", text (deepNesting), false },
+        { "a link to a preset file",
+          [] (PresetBrowserTest& t)
+          {
+              const auto target = t.writePreset ("Target.txt", presetText ("presetName=\"Linked\"", parameterLine ("noise.level", "0.25")));
+              const auto link = t.presetFolder().getChildFile ("Link.orbelunepreset");
+              EXPECT_TRUE (target.createSymbolicLink (link, true));
+              return link;
+          },
+          true, "Linked", "User", "User preset loaded from disk.", { { "noise.level", 0.25f } } },
         { "a folder with the extension",
           [] (PresetBrowserTest& t)
           {
               const auto folder = t.presetFolder().getChildFile ("Folder.orbelunepreset");
-              folder.createDirectory();
+              EXPECT_TRUE (folder.createDirectory());
               return folder;
           },
-          false },
+          false, "", "", "", {}, ReadResult::notRegularFile },
         { "a link to a device that never ends",
           [] (PresetBrowserTest& t)
           {
               t.presetFolder().createDirectory();
               const auto link = t.presetFolder().getChildFile ("Zero.orbelunepreset");
-              juce::File ("/dev/zero").createSymbolicLink (link, true);
+              EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (link, true));
               return link;
           },
-          false },
+          false, "", "", "", {}, ReadResult::notRegularFile },
         { "a named pipe no one writes to",
           [] (PresetBrowserTest& t)
           {
               t.presetFolder().createDirectory();
               const auto pipe = t.presetFolder().getChildFile ("Pipe.orbelunepreset");
-              ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600);
+              EXPECT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
               return pipe;
           },
-          false },
-        { "a missing file", [] (PresetBrowserTest& t) { return t.presetFolder().getChildFile ("Gone.orbelunepreset"); }, false },
+          false, "", "", "", {}, ReadResult::notRegularFile },
+        { "a missing file", [] (PresetBrowserTest& t) { return t.presetFolder().getChildFile ("Gone.orbelunepreset"); },
+          false, "", "", "", {}, ReadResult::cannotOpen },
     };
 
     for (const auto& c : cases)
@@ -512,7 +552,9 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
         const auto valuesBefore = soundValues();
 
         const auto file = c.make (*this);
-        EXPECT_EQ (UserPresetReader::load (processor.presetManager, file), c.loads);
+        EXPECT_EQ (withDeadline (file, [&] { return UserPresetReader::load (processor.presetManager, file); }), c.loads);
+        // Why a file is refused, for the rows where the file system, not the text, is at fault.
+        EXPECT_EQ (withDeadline (file, [&] { return UserPresetReader::readFile (file).result; }), c.read);
 
         auto expectedValues = valuesBefore;
         for (const auto& [id, value] : c.changes)
@@ -537,6 +579,37 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
         EXPECT_EQ (now.userPresetFile, file);
         EXPECT_FALSE (now.isFactoryPreset);
         EXPECT_EQ (now.currentFactoryIndex, 7) << "the factory index is kept";
+    }
+}
+
+TEST_F (PresetBrowserTest, PresetsWithAnyNameReadBackAsSaved)
+{
+    // JUCE writes a character XML cannot hold as a character reference; it reads back as U+FFFD.
+    juce::Random random (1107);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto state = current();
+        state.currentPresetName = XmlTestInputs::randomText (random, 30);
+        processor.presetManager.setCurrentPreset (state);
+        for (const auto* id : soundParameterIds)
+            if (random.nextInt (3) == 0)
+                setParameter (id, processor.apvts.getParameter (id)->convertFrom0to1 (random.nextFloat()));
+
+        processor.presetManager.saveCurrentAsUserPreset();
+        const auto saved = current();
+        ASSERT_FALSE (saved.isFactoryPreset);
+        const auto savedValues = soundValues();
+
+        processor.presetManager.loadFactoryPreset (random.nextInt (17));
+        ASSERT_TRUE (UserPresetReader::load (processor.presetManager, saved.userPresetFile));
+
+        EXPECT_EQ (current().currentPresetName, XmlTestInputs::asReadBack (saved.currentPresetName));
+        const auto values = soundValues();
+        for (size_t k = 0; k < values.size(); ++k)
+            EXPECT_NEAR (values[k], savedValues[k], 1.0e-5f * std::max (1.0f, std::abs (savedValues[k]))) << soundParameterIds[k];
+        saved.userPresetFile.deleteFile();
     }
 }
 
@@ -575,18 +648,13 @@ TEST_F (PresetBrowserTest, ExternalEntityNeverReadsAnotherFile)
         "<OrbelunePreset presetName=\"&leak;\" category=\"&leak;\" description=\"&leak;\">"
         "<Parameters><Parameter id=\"noise.level\" value=\"&leak;\"/></Parameters></OrbelunePreset>");
 
-    UserPresetReader::load (processor.presetManager, file);
-    const auto now = current();
+    // A document type is refused whole, so nothing of the file is taken.
+    const auto valuesBefore = soundValues();
+    EXPECT_FALSE (UserPresetReader::load (processor.presetManager, file));
     secretFile.deleteFile();
 
-    for (const auto& field : { now.currentPresetName, now.currentCategory, now.currentDescription,
-                               now.userPresetFile.getFullPathName() })
-        EXPECT_FALSE (field.contains ("TOPSECRET")) << field;
-
-    if (now.isFactoryPreset)
-    {
-        EXPECT_TRUE (sameCurrentPreset (now, before));
-    }
+    EXPECT_TRUE (sameCurrentPreset (current(), before));
+    EXPECT_EQ (soundValues(), valuesBefore);
 }
 
 //==============================================================================

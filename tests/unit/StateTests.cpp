@@ -1,5 +1,11 @@
 #include "ProcessorFixture.h"
+#include "XmlTestInputs.h"
 
+#include "processor/XmlReader.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace
@@ -24,6 +30,42 @@ std::vector<float> allParameterValues (MoraventAudioProcessor& p)
     for (auto* parameter : p.getParameters())
         values.push_back (parameter->getValue());
     return values;
+}
+
+/** Restores on a thread with a small stack, as a recursive reader would overflow it, and returns
+    the seconds the restore took. A restore that has not come back within 10 s may never: its
+    thread cannot be joined, so the test fails there and the process ends rather than waiting for
+    CTest's timeout. */
+double restoreWithDeadline (MoraventAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    struct SmallStackThread : juce::Thread
+    {
+        SmallStackThread (MoraventAudioProcessor& p, const juce::MemoryBlock& b)
+            : juce::Thread ("state restore", 512 * 1024), target (p), data (b) {}
+
+        void run() override { target.setStateInformation (data.getData(), (int) data.getSize()); }
+
+        MoraventAudioProcessor& target;
+        const juce::MemoryBlock& data;
+    };
+
+    auto restore = std::make_unique<SmallStackThread> (processor, block);
+    const auto start = std::chrono::steady_clock::now();
+
+    if (! restore->startThread())
+    {
+        ADD_FAILURE() << "no thread for the restore";
+        return 0.0;
+    }
+
+    if (! restore->waitForThreadToExit (10000))
+    {
+        ADD_FAILURE() << "the restore has not come back after 10 s";
+        std::fflush (stdout);
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 } // namespace
 
@@ -203,55 +245,88 @@ TEST_F (StateTest, BadBlocksChangeNothingButAreLogged)
     }
 }
 
-TEST_F (StateTest, DeeplyNestedBlocksAreRefusedWithoutOverflowingASmallStack)
+TEST_F (StateTest, CraftedBlocksAreRefusedQuicklyOnASmallStack)
 {
-    // A real state is 3 levels deep; JUCE's recursive parser would need megabytes of stack for these
-    // (and would never finish the last).
-    const auto deep = [] (const juce::String& head, const char* element, int times)
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MoraventParameters>" + head
-             + juce::String::repeatedString (element, times);
-    };
-
-    const juce::String texts[] {
-        deep ({}, "<PARAM>", 100000),
-        deep ("<X \"", "<PARAM>", 100000),     // a quote outside an attribute value
-        deep ({}, "<P>&</P>;", 100000),         // an unknown entity's name, parsed as markup
-        deep ("<?x?>text", "", 0),              // JUCE's parser would read this for ever
-        deep (juce::String::fromUTF8 ("\xe1<!--"), "<PARAM>", 100000),  // a broken sequence the parser steps over whole
-    };
-
     processor.setCurrentProgram (6);
     setParameter ("filter.cutoff", 2345.0f);
     const auto before = allParameterValues (processor);
 
-    for (const auto& text : texts)
+    for (const auto& crafted : XmlTestInputs::craftedStateTexts())
     {
-        juce::MemoryBlock block;
-        const auto length = (juce::uint32) text.getNumBytesAsUTF8();
-        block.append ("VC2!", 4);
-        const juce::uint8 size[] { (juce::uint8) length, (juce::uint8) (length >> 8), (juce::uint8) (length >> 16), (juce::uint8) (length >> 24) };
-        block.append (size, 4);
-        block.append (text.toRawUTF8(), length);
-        block.append ("", 1);
+        SCOPED_TRACE (crafted.what);
+        const auto block = XmlTestInputs::stateBlockOf (crafted.text);
 
-        struct SmallStackThread : juce::Thread
-        {
-            SmallStackThread (MoraventAudioProcessor& p, const juce::MemoryBlock& b)
-                : juce::Thread ("state restore", 512 * 1024), processor (p), data (b) {}
-
-            void run() override { processor.setStateInformation (data.getData(), (int) data.getSize()); }
-
-            MoraventAudioProcessor& processor;
-            const juce::MemoryBlock& data;
-        } restore (processor, block);
-
-        ASSERT_TRUE (restore.startThread());
-        ASSERT_TRUE (restore.waitForThreadToExit (30000));
-
+        EXPECT_LT (restoreWithDeadline (processor, block), 1.0);
         EXPECT_EQ (allParameterValues (processor), before);
         EXPECT_EQ (processor.getCurrentProgram(), 6);
         EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String ((int) block.getSize()) + "\r\n"));
+    }
+}
+
+TEST_F (StateTest, NestingAndSizeAreBoundedAtTheirLimits)
+{
+    // A bare parameter tree that sets the cutoff to 5000, with a chain of elements inside it
+    // (the tree is level 1) or padded with a comment to a given size.
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MoraventParameters><PARAM id=\"filter.cutoff\" value=\"5000.0\"/>";
+    const juce::String tail = "</MoraventParameters>";
+    const auto nestedTo = [&] (int depth)
+    {
+        return head + juce::String::repeatedString ("<a>", depth - 1) + juce::String::repeatedString ("</a>", depth - 1) + tail;
+    };
+    const auto sized = [&] (int size)
+    {
+        return head + "<!--" + juce::String::repeatedString ("x", size - head.length() - tail.length() - 7) + "-->" + tail;
+    };
+
+    const struct { const char* what; juce::String text; bool reads; } cases[] {
+        { "nested to the bound", nestedTo (32), true },
+        { "nested one level deeper", nestedTo (33), false },
+        { "text of 1 MiB", sized (1024 * 1024), true },
+        { "text of 1 MiB and a byte", sized (1024 * 1024 + 1), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("filter.cutoff", 2345.0f);
+        const auto block = XmlTestInputs::stateBlockOf (c.text.toStdString());
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), c.reads ? 5000.0f : 2345.0f);
+    }
+}
+
+TEST_F (StateTest, StatesHoldingAnyTextReadBackEqual)
+{
+    // A name or a stored property may hold characters that XML cannot: they come back as U+FFFD.
+    MoraventAudioProcessor restored;
+    juce::Random random (1108);
+
+    for (int i = 0; i < 150; ++i)
+    {
+        const auto name = XmlTestInputs::randomText (random, 24);
+        const auto note = XmlTestInputs::randomText (random, 24);
+        SCOPED_TRACE (i);
+
+        auto current = processor.presetManager.getCurrentPreset();
+        current.currentPresetName = name;
+        processor.presetManager.setCurrentPreset (current);
+        processor.apvts.state.setProperty ("orbeluneNote", note, nullptr);
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && random.nextInt (4) == 0)
+                setParameter (ranged->getParameterID().toRawUTF8(), ranged->convertFrom0to1 (random.nextFloat()));
+
+        const auto block = stateOf (processor);
+        restored.setStateInformation (block.getData(), (int) block.getSize());
+
+        const auto saved = allParameterValues (processor), back = allParameterValues (restored);
+        for (size_t k = 0; k < saved.size(); ++k)
+            EXPECT_NEAR (back[k], saved[k], 1.0e-6f) << k;
+        EXPECT_EQ (restored.apvts.state.getProperty ("orbeluneNote").toString(), XmlTestInputs::asReadBack (note));
+
+        // The name is written and never restored: the reader shows that it came through.
+        const auto xml = XmlReader::parse (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9, block.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("presetName"), XmlTestInputs::asReadBack (name));
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reads XML that comes from outside the plug-in (a host's state block, a user preset file) into
+    a juce::XmlElement. Built on expat, which is made for untrusted input: it never recurses, refuses
+    malformed and overlong UTF-8 and runs in time linear in its input; the element tree is built from
+    its events without recursion either. For everything the plug-in writes, the result is what
+    JUCE's own parser gives: attributes in document order, a text element for each run of text that
+    is not only white space (comments do not split a run), a CDATA section as a text element of its
+    own, line ends read as "\n". */
+namespace XmlReader
+{
+    /** A saved state or a preset file is 3 elements deep. The bound also keeps JUCE's recursive
+        walks over the result (its destructor, juce::ValueTree::fromXml) shallow. */
+    constexpr int maxDepth = 32;
+
+    /** The plug-in writes at most 6 attributes on one element. */
+    constexpr int maxAttributesPerElement = 64;
+
+    /** Element and attribute names become juce::Identifiers, kept in JUCE's global string pool,
+        which takes time linear in its size to add one: a document is refused when it brings more
+        distinct names than this. The plug-in's documents use about 20. */
+    constexpr int maxDistinctNames = 1024;
+
+    /** Parses UTF-8 text. Null when the text is longer than maxBytes, is not well formed, nests
+        deeper than maxDepth, has an element with more than maxAttributesPerElement attributes or
+        more than maxDistinctNames names, or has a document type declaration (so no entity is ever
+        declared or read from another file). A zero byte ends the text, as it ends a juce::String.
+
+        JUCE's writer gives a character that XML 1.0 forbids (a control character, a lone surrogate,
+        U+FFFE, U+FFFF) as a character reference such as "&#1;", which no XML parser accepts: every
+        reference to a character outside XML's range is read as U+FFFD, so such a file still loads. */
+    std::unique_ptr<juce::XmlElement> parse (const void* utf8Text, size_t numBytes, size_t maxBytes);
+}

@@ -1,0 +1,160 @@
+#include "HostedPlugin.h"
+#include "OurParameters.h"
+#include "XmlTestInputs.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+using namespace hosttest;
+
+namespace
+{
+/** Ends the process with a failure when a call has not come back in time: a plug-in that reads a
+    state for ever would otherwise hold the test until CTest's timeout. */
+class Watchdog
+{
+public:
+    Watchdog (std::string whatToUse, std::chrono::seconds limit)
+        : what (std::move (whatToUse)),
+          thread ([this, limit]
+          {
+              std::unique_lock lock (mutex);
+              if (! done.wait_for (lock, limit, [this] { return finished; }))
+              {
+                  std::cout << "\nFAILED: " << what << " has not come back after " << limit.count() << " s" << std::endl;
+                  std::_Exit (EXIT_FAILURE);
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock (mutex);
+            finished = true;
+        }
+        done.notify_one();
+        thread.join();
+    }
+
+private:
+    std::string what;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
+/** The plug-in's own part of a host's saved state: what its component wrote (its state block with
+    JUCE's trailer after it), taken out of the JUCE host's wrapping. */
+juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+
+    juce::MemoryBlock component;
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (const auto* part = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (part->getAllSubText());
+
+    return component;
+}
+
+/** A host state holding this component state, wrapped as the JUCE host wraps it. */
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& audio)
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+} // namespace
+
+class HostCraftedXmlTest : public HostedPluginTest
+{
+protected:
+    std::vector<juce::String> displayedValues()
+    {
+        std::vector<juce::String> values;
+        for (const auto& expected : ourParameters)
+            values.push_back (parameterText (expected.id));
+
+        return values;
+    }
+};
+
+TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginPlaysOn)
+{
+    plugin->setCurrentProgram (6);
+    setParameter ("filter.cutoff", 0.3f);
+    render (1);
+
+    // The trailer a host stores after the block, from a real save, so each crafted block reaches
+    // the plug-in exactly as a saved block would.
+    const auto saved = componentStateOf (*plugin);
+    ASSERT_GT (saved.getSize(), 9u);
+    const auto blockSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (saved.getData(), 4));
+    ASSERT_LE (blockSize, saved.getSize());
+    const juce::MemoryBlock trailer (juce::addBytesToPointer (saved.getData(), blockSize), saved.getSize() - blockSize);
+
+    const auto before = displayedValues();
+    ASSERT_EQ (before.size(), std::size (ourParameters));
+
+    const std::vector<TimedMidi> note { noteOn (0, 60), noteOff (6 * hosttest::blockSize, 60) };
+    const auto levelBefore = rmsLevel (render (8, note), 0, 6 * hosttest::blockSize);
+    ASSERT_GT (levelBefore, 0.001);
+
+    for (const auto& crafted : XmlTestInputs::craftedStateTexts())
+    {
+        SCOPED_TRACE (crafted.what);
+        auto component = XmlTestInputs::stateBlockOf (crafted.text);
+        component.append (trailer.getData(), trailer.getSize());
+        const auto state = hostStateWith (component);
+
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const Watchdog watchdog ("restoring \"" + crafted.what + "\"", std::chrono::seconds (10));
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+        }
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+        // The time includes the JUCE host's own unwrapping of the state.
+        std::cout << "refused in " << juce::String (seconds * 1000.0, 1) << " ms: " << crafted.what << std::endl;
+        EXPECT_LT (seconds, 0.5);
+        EXPECT_EQ (displayedValues(), before);
+        EXPECT_EQ (plugin->getCurrentProgram(), 6);
+
+        const auto audio = render (8, note);
+        EXPECT_GT (rmsLevel (audio, 0, 6 * hosttest::blockSize), 0.5 * levelBefore);
+        EXPECT_TRUE (allFinite (audio));
+    }
+
+    // After all of them, a saved state still restores.
+    setParameter ("filter.cutoff", 0.8f);
+    render (1);
+    const auto edited = displayedValues();
+    const auto good = hostStateWith (componentStateOf (*plugin));
+    setParameter ("filter.cutoff", 0.1f);
+    render (1);
+    plugin->setStateInformation (good.getData(), (int) good.getSize());
+    render (1);
+    EXPECT_EQ (displayedValues(), edited);
+}
