@@ -10,6 +10,7 @@
 struct EditorTestAccess
 {
     using Editor = MoraventAudioProcessorEditor;
+    using DelayedCall = Editor::DelayedCall;
 
     /** One tick of the editor's 8 Hz timer, run at once. */
     static void tick (Editor& e)                            { e.timerCallback(); }
@@ -47,7 +48,7 @@ struct EditorTestAccess
     static std::vector<EditorDialogs::DialogWindow*> openDialogs (const Editor& e) { return e.dialogOwner.openDialogs(); }
 
     /** Replaces the editor's delayed-call scheduler (Panic's caption); returns the one it replaced. */
-    static Editor::DelayedCall setDelayedCallScheduler (Editor::DelayedCall scheduler)
+    static DelayedCall setDelayedCallScheduler (DelayedCall scheduler)
     {
         return std::exchange (Editor::scheduleDelayedCall, scheduler);
     }
