@@ -4,7 +4,12 @@
 #include <atomic>
 #include <thread>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -117,6 +122,68 @@ juce::Image captureScreen (juce::Rectangle<int> area)
         closeDisplay (display);
     }
     return image;
+}
+
+/** An X server of the test's own, made the display of every window the process opens from now on.
+    A test that reads the screen back needs it: under a parallel CTest the test command's one display
+    is shared, and another test's window may lie over this one's. Lives until the process ends (see
+    privateDisplay), after JUCE has closed its connections: a server gone under an open connection
+    ends the process with an X I/O error. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int ready[2];
+        if (::pipe (ready) != 0)
+            return;
+
+        server = ::fork();
+        if (server == 0)
+        {
+            ::close (ready[0]);
+            const auto fd = std::to_string (ready[1]);
+            ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1280x24", "-nolisten", "tcp",
+                      static_cast<char*> (nullptr));
+            ::_exit (127);
+        }
+
+        ::close (ready[1]);
+        char number[16] = {};
+        const auto length = server > 0 ? ::read (ready[0], number, sizeof (number) - 1) : 0;
+        ::close (ready[0]);
+
+        if (length > 0)
+        {
+            previous = std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "";
+            display = ":" + juce::String (number).trim();
+            ::setenv ("DISPLAY", display.toRawUTF8(), 1);
+        }
+    }
+
+    ~PrivateDisplay()
+    {
+        if (display.isNotEmpty())
+            ::setenv ("DISPLAY", previous.toRawUTF8(), 1);
+
+        if (server > 0)
+        {
+            ::kill (server, SIGTERM);
+            ::waitpid (server, nullptr, 0);
+        }
+    }
+
+    bool isReady() const { return display.isNotEmpty(); }
+
+private:
+    pid_t server = -1;
+    juce::String display, previous;
+};
+
+PrivateDisplay& privateDisplay()
+{
+    static PrivateDisplay display;
+    return display;
 }
 
 /** The share of pixels in the area within a small distance of a colour. */
@@ -244,7 +311,18 @@ juce::Image showEditorUntilLaunchCount (juce::AudioPluginInstance& plugin, int c
     return capture;
 }
 
-TEST_F (HostEditorTest, ProbeForAnEditorThenARealWindowCountsOneLaunchAndShowsTheTour)
+/** The hosted plug-in on an X server of the test's own, started before anything connects to a display. */
+class HostEditorOnPrivateDisplayTest : public HostEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (privateDisplay().isReady()) << "could not start an X server of the test's own";
+        HostEditorTest::SetUp();
+    }
+};
+
+TEST_F (HostEditorOnPrivateDisplayTest, ProbeForAnEditorThenARealWindowCountsOneLaunchAndShowsTheTour)
 {
     // JUCE's VST3 hosting answers this by building a view (so an editor of ours) and dropping it.
     ASSERT_TRUE (plugin->hasEditor());
