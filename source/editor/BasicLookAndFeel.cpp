@@ -60,6 +60,16 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::Slider::textBoxBackgroundColourId, 0xcc05080f, 0x88ffffff);
     set (juce::Slider::textBoxOutlineColourId, 0x592fc7ff, 0x5934b8ff);
     set (juce::Slider::textBoxHighlightColourId, 0x402fc7ff, 0x4034b8ff);
+
+    // Dialogs and popup menus shown over the editor.
+    set (juce::AlertWindow::backgroundColourId, 0xff0e1629, 0xfff7f9fc);
+    set (juce::AlertWindow::textColourId, 0xfff2fbff, 0xff3e4654);
+    set (juce::AlertWindow::outlineColourId, 0x992fc7ff, 0x8034b8ff);
+    set (juce::PopupMenu::backgroundColourId, 0xff0e1629, 0xfff7f9fc);
+    set (juce::PopupMenu::textColourId, 0xfff2fbff, 0xff3e4654);
+    set (juce::PopupMenu::headerTextColourId, 0xff5dffb7, 0xff8a7cff);
+    set (juce::PopupMenu::highlightedBackgroundColourId, 0x662fc7ff, 0x4d34b8ff);
+    set (juce::PopupMenu::highlightedTextColourId, 0xffffffff, 0xff1f2631);
 }
 
 void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -257,4 +267,56 @@ void BasicLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
 
     g.setColour (pick (lightTheme, 0xbf02050a, 0x44000000));
     g.fillEllipse (cx - 4.5f, cy - 4.5f, 9.0f, 9.0f);
+}
+
+void BasicLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                     juce::TextLayout& textLayout)
+{
+    constexpr float dialogCorner = 10.0f;
+    const auto& p = paletteFor (lightTheme);
+
+    // The card leaves a margin for its shadow, which lifts it off the editor behind it. The shadow
+    // is a few widening outlines, cheap enough for the editor's full repaints.
+    const auto body = alert.getLocalBounds().toFloat().withTrimmedTop (4.0f).reduced (8.0f, 0.0f).withTrimmedBottom (10.0f);
+    constexpr int shadowSteps = 8;
+    for (int i = shadowSteps; i > 0; --i)
+    {
+        g.setColour (juce::Colour (lightTheme ? 0x0a000000u : 0x18000000u));
+        g.fillRoundedRectangle (body.expanded ((float) i * 0.9f).translated (0.0f, 3.0f), dialogCorner + (float) i);
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (body, dialogCorner);
+
+    // The editor's top glow, inside the card.
+    g.setGradientFill (juce::ColourGradient::vertical (p.accent.withAlpha ((juce::uint8) (lightTheme ? 0x10 : 0x1c)), body.getY(),
+                                                       p.accent.withAlpha ((juce::uint8) 0), body.getY() + 70.0f));
+    g.fillRoundedRectangle (body.withHeight (juce::jmin (body.getHeight(), 70.0f)), dialogCorner);
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (body, dialogCorner, 1.5f);
+
+    // The title, in the theme's text colour even when the theme changed after it was laid out.
+    const auto text = alert.findColour (juce::AlertWindow::textColourId);
+    for (int i = 0; i < textLayout.getNumLines(); ++i)
+        for (auto* run : textLayout.getLine (i).runs)
+            run->colour = text;
+
+    textLayout.draw (g, juce::Rectangle<float> (body.getX(), 30.0f, body.getWidth(),
+                                                juce::jmax (0.0f, body.getHeight() - 30.0f)));
+}
+
+void BasicLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    const auto& p = paletteFor (lightTheme);
+    const auto area = juce::Rectangle<int> (width, height).toFloat();
+
+    g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+
+    g.setGradientFill (juce::ColourGradient::vertical (p.accent.withAlpha ((juce::uint8) (lightTheme ? 0x0c : 0x16)), 0.0f,
+                                                       p.accent.withAlpha ((juce::uint8) 0), juce::jmin (area.getHeight(), 60.0f)));
+    g.fillRect (area.withHeight (juce::jmin (area.getHeight(), 60.0f)));
+
+    g.setColour (p.accent.withAlpha ((juce::uint8) (lightTheme ? 0x73 : 0x80)));
+    g.drawRect (area, 1.0f);
 }

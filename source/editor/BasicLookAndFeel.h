@@ -4,8 +4,9 @@
 
 /** The editor's look and feel: keeps JUCE's colour ids in step with the theme (dark "Plasma Dark"
     or light "Studio Light") for the widgets JUCE draws itself, and draws the header's text buttons,
-    switch-style toggles, combo boxes, horizontal sliders and the rotary knob. Everything else is
-    juce::LookAndFeel_V4's. Message thread only. */
+    switch-style toggles, combo boxes, horizontal sliders, the rotary knob, and the frames of the
+    dialogs and popup menus shown over the editor. Everything else is juce::LookAndFeel_V4's.
+    Message thread only. */
 class BasicLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -32,6 +33,11 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider&) override;
+
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
 
 private:
     bool lightTheme = false;

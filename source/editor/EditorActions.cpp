@@ -67,7 +67,7 @@ void MoraventAudioProcessorEditor::installHeaderActions()
 
         // The host may close the editor before the caption comes back.
         juce::Component::SafePointer<juce::TextButton> button (&panicButton);
-        juce::Timer::callAfterDelay (panicCaptionMilliseconds, [button] { restorePanicLabel (button); });
+        scheduleDelayedCall (panicCaptionMilliseconds, [button] { restorePanicLabel (button); });
     };
 
     themeButton.onClick = [this]
@@ -81,6 +81,8 @@ void MoraventAudioProcessorEditor::installHeaderActions()
 
     settingsButton.onClick = [this] { showSettingsMenu(); };
 }
+
+MoraventAudioProcessorEditor::DelayedCall MoraventAudioProcessorEditor::scheduleDelayedCall = juce::Timer::callAfterDelay;
 
 void MoraventAudioProcessorEditor::restorePanicLabel (juce::Component::SafePointer<juce::TextButton> button)
 {
@@ -135,12 +137,14 @@ void MoraventAudioProcessorEditor::showSettingsMenu()
 {
     // The menu may close after the host has closed the editor: then its result is dropped.
     juce::Component::SafePointer<MoraventAudioProcessorEditor> editor (this);
-    createSettingsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton),
-                                        [editor] (int result)
-                                        {
-                                            if (auto* e = editor.getComponent())
-                                                e->handleSettingsMenuResult (result);
-                                        });
+    auto menu = createSettingsMenu();
+    menu.setLookAndFeel (&getLookAndFeel());   // the theme's colours; dismissed when the editor goes
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton),
+                        [editor] (int result)
+                        {
+                            if (auto* e = editor.getComponent())
+                                e->handleSettingsMenuResult (result);
+                        });
 }
 
 void MoraventAudioProcessorEditor::handleSettingsMenuResult (int result)
@@ -178,7 +182,7 @@ void MoraventAudioProcessorEditor::handleSettingsMenuResult (int result)
 //==============================================================================
 void MoraventAudioProcessorEditor::showAboutDialog()
 {
-    EditorDialogs::show (EditorDialogs::aboutBox(), handleAboutDialogResult);
+    dialogOwner.show (*this, EditorDialogs::aboutBox(), handleAboutDialogResult);
 }
 
 void MoraventAudioProcessorEditor::handleAboutDialogResult (int result)
@@ -191,7 +195,7 @@ void MoraventAudioProcessorEditor::handleAboutDialogResult (int result)
 
 void MoraventAudioProcessorEditor::showQuickTour()
 {
-    EditorDialogs::show (EditorDialogs::quickTour(), handleQuickTourResult);
+    dialogOwner.show (*this, EditorDialogs::quickTour(), handleQuickTourResult);
 }
 
 void MoraventAudioProcessorEditor::handleQuickTourResult (int result)
@@ -202,7 +206,7 @@ void MoraventAudioProcessorEditor::handleQuickTourResult (int result)
 
 void MoraventAudioProcessorEditor::showDonationPrompt()
 {
-    EditorDialogs::show (EditorDialogs::donationPrompt(), handleDonationPromptResult);
+    dialogOwner.show (*this, EditorDialogs::donationPrompt(), handleDonationPromptResult);
 }
 
 void MoraventAudioProcessorEditor::handleDonationPromptResult (int result)
@@ -212,36 +216,40 @@ void MoraventAudioProcessorEditor::handleDonationPromptResult (int result)
 }
 
 //==============================================================================
-void MoraventAudioProcessorEditor::maybeShowFirstLaunchPrompts()
+MoraventAudioProcessorEditor::FirstLaunchPrompt MoraventAudioProcessorEditor::recordFirstLaunch()
 {
+    // The host may save or restore the state on another thread meanwhile: the reads and writes of
+    // the record go under the lock that guards the parameter-state tree.
+    const juce::ScopedLock lock (processorRef.stateLock);
     auto& state = processorRef.apvts.state;
 
     const bool tourSeen = state.getProperty ("orbeluneTourSeen", false);
     const auto count = readLaunchCount (state.getProperty ("orbeluneLaunchCount", 0));
     state.setProperty ("orbeluneLaunchCount", count + 1, nullptr);
 
-    // The flags are set now, so a prompt whose editor closes before it runs is not offered again.
-    juce::Component::SafePointer<MoraventAudioProcessorEditor> editor (this);
-
+    // The flags are set as the prompt is offered, so it is never offered again.
     if (! tourSeen && count == 0)
     {
         state.setProperty ("orbeluneTourSeen", true, nullptr);
-        juce::MessageManager::callAsync ([editor]
-                                         {
-                                             if (editor != nullptr)
-                                                 showQuickTour();
-                                         });
-        return;
+        return FirstLaunchPrompt::quickTour;
     }
 
     const bool donateAsked = state.getProperty ("orbeluneDonateAsked", false);
     if (count + 1 == 5 && ! donateAsked)
     {
         state.setProperty ("orbeluneDonateAsked", true, nullptr);
-        juce::MessageManager::callAsync ([editor]
-                                         {
-                                             if (editor != nullptr)
-                                                 showDonationPrompt();
-                                         });
+        return FirstLaunchPrompt::donationPrompt;
+    }
+
+    return FirstLaunchPrompt::none;
+}
+
+void MoraventAudioProcessorEditor::maybeShowFirstLaunchPrompts()
+{
+    switch (recordFirstLaunch())
+    {
+        case FirstLaunchPrompt::quickTour:       showQuickTour(); break;
+        case FirstLaunchPrompt::donationPrompt:  showDonationPrompt(); break;
+        case FirstLaunchPrompt::none:            break;
     }
 }

@@ -2,6 +2,9 @@
 
 #include "WebLinks.h"
 
+#include <algorithm>
+#include <cmath>
+
 juce::String DialogDescription::message() const
 {
     return paragraphs.joinIntoString ("\n\n");
@@ -12,6 +15,9 @@ namespace EditorDialogs
     static const juce::KeyPress noKey;
     static const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     static const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
+
+    // Room between the last line and the buttons, which JUCE places from the window's bottom.
+    constexpr int bottomMargin = 14;
 
     DialogDescription aboutBox()
     {
@@ -57,22 +63,101 @@ namespace EditorDialogs
                    { "Buy us a coffee", 1, returnKey } } };
     }
 
-    std::unique_ptr<juce::AlertWindow> createWindow (const DialogDescription& description)
+    //==============================================================================
+    DialogText::DialogText (const juce::String& textToShow)
+        : text (textToShow)
     {
-        auto window = std::make_unique<juce::AlertWindow> (description.title,
-                                                            description.message(),
-                                                            juce::MessageBoxIconType::NoIcon,
-                                                            nullptr);
-        for (const auto& button : description.buttons)
-            window->addButton (button.text, button.value, button.key);
-
-        return window;
+        setInterceptsMouseClicks (false, false);
+        setFont (juce::Font (juce::FontOptions (16.0f)));
     }
 
-    juce::AlertWindow* show (const DialogDescription& description, ResultHandler onResult)
+    void DialogText::setFont (const juce::Font& font)
+    {
+        juce::AttributedString attributed;
+        attributed.setJustification (juce::Justification::topLeft);
+        attributed.append (text, font, findColour (juce::AlertWindow::textColourId));
+
+        // No width limit: each line is as long as it is written, and the layout's width is the
+        // longest line's. The component takes that size (rounded up), so it holds every line whole.
+        layout.createLayout (attributed, 1.0e6f);
+        setSize ((int) std::ceil (layout.getWidth()) + 2, (int) std::ceil (layout.getHeight()) + bottomMargin);
+    }
+
+    void DialogText::paint (juce::Graphics& g)
+    {
+        // The text takes the theme's colour at each paint: the theme may change while it is open.
+        const auto colour = findColour (juce::AlertWindow::textColourId);
+        for (int i = 0; i < layout.getNumLines(); ++i)
+            for (auto* run : layout.getLine (i).runs)
+                run->colour = colour;
+
+        layout.draw (g, getLocalBounds().toFloat());
+    }
+
+    //==============================================================================
+    DialogWindow::DialogWindow (const DialogDescription& description)
+        : juce::AlertWindow (description.title, {}, juce::MessageBoxIconType::NoIcon, nullptr),
+          text (description.message())
+    {
+        // Rounded corners: the editor shows through them, so the window is not opaque.
+        setOpaque (false);
+
+        for (const auto& button : description.buttons)
+            addButton (button.text, button.value, button.key);
+
+        addCustomComponent (&text);
+        updateLayoutForLookAndFeel();
+    }
+
+    DialogWindow::~DialogWindow()
+    {
+        removeCustomComponent (0);
+    }
+
+    void DialogWindow::updateLayoutForLookAndFeel()
+    {
+        lookAndFeelChanged();
+    }
+
+    void DialogWindow::lookAndFeelChanged()
+    {
+        text.setFont (getLookAndFeel().getAlertWindowMessageFont());
+        juce::AlertWindow::lookAndFeelChanged();   // lays the window out around the text's new size
+    }
+
+    std::unique_ptr<DialogWindow> createWindow (const DialogDescription& description)
+    {
+        return std::make_unique<DialogWindow> (description);
+    }
+
+    //==============================================================================
+    DialogOwner::~DialogOwner()
+    {
+        // Deleting a modal component ends its modal state: JUCE then calls its callback with 0,
+        // which touches no component, and frees the rest. Nothing is left pointing into the
+        // component that is going.
+        for (auto& dialog : dialogs)
+            delete dialog.getComponent();
+
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+
+    DialogWindow* DialogOwner::show (juce::Component& parent, const DialogDescription& description, ResultHandler onResult)
     {
         jassert (onResult != nullptr);
+
+        dialogs.erase (std::remove_if (dialogs.begin(), dialogs.end(), [] (const auto& d) { return d == nullptr; }),
+                       dialogs.end());
+
         auto* window = createWindow (description).release();
+        dialogs.emplace_back (window);
+
+        // A child of the parent from now on: it leaves the desktop before it is ever visible, takes
+        // the parent's look and feel and is limited to the parent's size.
+        parent.addChildComponent (window);
+        window->updateLayoutForLookAndFeel();
+        window->setCentrePosition (parent.getLocalBounds().getCentre());
+        window->setVisible (true);
         window->enterModalState (true, juce::ModalCallbackFunction::create (onResult), true);
 
         // JUCE hands the focus to the first button, and a focused button answers Return itself: the
@@ -83,5 +168,14 @@ namespace EditorDialogs
                     button->grabKeyboardFocus();
 
         return window;
+    }
+
+    std::vector<DialogWindow*> DialogOwner::openDialogs() const
+    {
+        std::vector<DialogWindow*> open;
+        for (const auto& dialog : dialogs)
+            if (auto* window = dialog.getComponent())
+                open.push_back (window);
+        return open;
     }
 }

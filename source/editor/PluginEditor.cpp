@@ -114,7 +114,6 @@ MoraventAudioProcessorEditor::MoraventAudioProcessorEditor (MoraventAudioProcess
 
     setSize (baseWidth, baseHeight);
     startTimerHz (8);
-    maybeShowFirstLaunchPrompts();
 
     DebugLog::write ("Editor constructor end");
 }
@@ -209,6 +208,13 @@ void MoraventAudioProcessorEditor::timerCallback()
 
     if (hintPanel.isVisible() != areHintsOn())
         resized();
+
+    // A host may build editors it never shows: only one on screen counts as a launch.
+    if (! firstLaunchChecked && isShowing())
+    {
+        firstLaunchChecked = true;
+        maybeShowFirstLaunchPrompts();
+    }
 }
 
 void MoraventAudioProcessorEditor::resized()

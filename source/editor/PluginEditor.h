@@ -2,6 +2,7 @@
 
 #include "BasicLookAndFeel.h"
 #include "ControlVisualType.h"
+#include "EditorDialogs.h"
 #include "GlassPanel.h"
 #include "HintPanel.h"
 #include "PresetBrowser.h"
@@ -13,6 +14,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,14 +78,28 @@ private:
     juce::PopupMenu createSettingsMenu();
     void showSettingsMenu();
     void handleSettingsMenuResult (int result);
-    static void showAboutDialog();
+    void showAboutDialog();
     static void handleAboutDialogResult (int result);
-    static void showQuickTour();
+    void showQuickTour();
     static void handleQuickTourResult (int result);
-    void maybeShowFirstLaunchPrompts();
-    static void showDonationPrompt();
+    void showDonationPrompt();
     static void handleDonationPromptResult (int result);
     static void restorePanicLabel (juce::Component::SafePointer<juce::TextButton> button);
+
+    /** The prompt a launch offers, if any. */
+    enum class FirstLaunchPrompt { none, quickTour, donationPrompt };
+
+    /** Counts this opening in the first-launch record on the processor's state and sets the flag
+        of the prompt it offers (under the processor's state lock). */
+    FirstLaunchPrompt recordFirstLaunch();
+
+    /** Records the launch and shows the prompt it offers. Run once per editor, at its first tick
+        while it is on screen: a host may build editors it never shows. */
+    void maybeShowFirstLaunchPrompts();
+
+    /** Runs a call after a delay: juce::Timer::callAfterDelay; tests put their own clock here. */
+    using DelayedCall = void (*) (int milliseconds, std::function<void()> call);
+    static DelayedCall scheduleDelayedCall;
 
     MoraventAudioProcessor& processorRef;
 
@@ -110,6 +126,7 @@ private:
 
     int heartbeatCount = 0;
     bool firstPaintLogged = false;
+    bool firstLaunchChecked = false;    // the first tick while on screen has recorded the launch
     int lastUiScalePercent = 100;
     int lastLogoTheme = -1;
 
@@ -118,6 +135,9 @@ private:
     bool backgroundCacheLight = false;
     float backgroundCacheScale = 0.0f;
     int bufferedChildrenTheme = -1;     // theme of the buffered children's renderings, -1 none yet
+
+    // Last, so it goes first: a dialog still open when the host closes the editor goes with it.
+    EditorDialogs::DialogOwner dialogOwner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoraventAudioProcessorEditor)
 };

@@ -131,8 +131,10 @@ std::function<void (int)> PresetBrowser::createMenuCallback()
 
 void PresetBrowser::showPresetMenu()
 {
-    createPresetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                                      createMenuCallback());
+    // In the editor's look and feel, so the menu matches the theme shown.
+    auto menu = createPresetMenu();
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), createMenuCallback());
 }
 
 void PresetBrowser::handlePresetMenuResult (int result)

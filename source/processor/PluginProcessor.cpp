@@ -293,7 +293,11 @@ void MoraventAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("version", "1.0.0", nullptr);
     state.setProperty ("factoryPresetIndex", current.currentFactoryIndex, nullptr);
     state.setProperty ("presetName", current.currentPresetName, nullptr);
-    state.appendChild (apvts.copyState(), nullptr);
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        state.appendChild (apvts.copyState(), nullptr);
+    }
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -313,6 +317,7 @@ void MoraventAudioProcessor::replaceParameterState (juce::ValueTree parameterSta
             child.setProperty ("value", Parameters::getParameterPlainValue (apvts, child.getProperty ("id").toString()), nullptr);
     }
 
+    const juce::ScopedLock lock (stateLock);
     apvts.replaceState (parameterState);
 }
 

@@ -42,6 +42,12 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
+
+    /** Guards the parameter-state tree against a host saving or restoring the state on another
+        thread: getStateInformation's copy, setStateInformation's replace and the editor's writes of
+        its own properties (the first-launch record) all take it. JUCE's own lock covers only its
+        parameter flushes, and a ValueTree has none. Never taken on the audio thread. */
+    juce::CriticalSection stateLock;
     juce::Synthesiser synthesiser;
     ScopeBuffer scopeBuffer;
 

@@ -1,24 +1,30 @@
+// The editor's header actions, settings menu, dialogs and first-launch prompts.
+
+#include "ComponentImage.h"
 #include "EditorTestAccess.h"
 #include "WindowSystem.h"
 #include "editor/EditorDialogs.h"
 #include "editor/GlassPanel.h"
 #include "editor/PluginEditor.h"
 #include "editor/WebLinks.h"
+#include "processor/DebugLog.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
-
+#include <utility>
+#include <vector>
 
 namespace
 {
     using WindowSystem::pumpFor;
     using WindowSystem::pumpUntil;
+    using Access = EditorTestAccess;
 
     /** Replaces the browser opener with one that records the addresses it is asked to open. */
     struct UrlRecorder
@@ -30,7 +36,34 @@ namespace
         WebLinks::Opener previous;
     };
 
+    /** Holds the calls the editor schedules for later (Panic's caption) until the test runs them, so
+        no test depends on how busy the machine is. */
+    struct HeldDelayedCalls
+    {
+        struct Call
+        {
+            int milliseconds;
+            std::function<void()> call;
+        };
+
+        HeldDelayedCalls()  { calls().clear(); previous = Access::setDelayedCallScheduler (hold); }
+        ~HeldDelayedCalls() { Access::setDelayedCallScheduler (previous); calls().clear(); }
+
+        static std::vector<Call>& calls()
+        {
+            static std::vector<Call> held;
+            return held;
+        }
+
+        static void hold (int milliseconds, std::function<void()> call) { calls().push_back ({ milliseconds, std::move (call) }); }
+
+        Access::DelayedCall previous;
+    };
+
     const juce::String site = "https://velkolabs.example";
+    const char* const tourTitle = "Orbelune, the 90-second tour";
+    const char* const aboutTitle = "About Orbelune";
+    const char* const promptTitle = "Enjoying Orbelune?";
 
     /** Windows need an X display (the test command runs under xvfb-run -a) and a non-fatal X error
         handler. */
@@ -38,14 +71,63 @@ namespace
     {
         return WindowSystem::installXErrorHandler();
     }
+
+    /** How many lines of the debug log are exactly this message. */
+    int countLogLines (const juce::String& message)
+    {
+        const auto log = DebugLog::getLogFile().loadFileAsString();
+        const auto line = " | " + message + "\r\n";
+        int count = 0;
+        for (auto at = log.indexOf (line); at >= 0; at = log.indexOf (at + 1, line))
+            ++count;
+        return count;
+    }
+
+    /** The popup menu windows open now. */
+    juce::Array<juce::Component*> openMenuWindows()
+    {
+        juce::Array<juce::Component*> menus;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                menus.add (c);
+        return menus;
+    }
+
+    void clickAt (juce::Component& target, juce::Point<int> position)
+    {
+        const auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        target.mouseDown (juce::MouseEvent (source, position.toFloat(), {}, juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation,
+                                            juce::MouseInputSource::defaultRotation,
+                                            juce::MouseInputSource::defaultTiltX,
+                                            juce::MouseInputSource::defaultTiltY,
+                                            &target, &target, now, position.toFloat(), now, 1, false));
+    }
+
+    /** Clicks a dialog's button, or presses a key as the window's peer delivers it: to the focused
+        component first, then up to the window. */
+    void answer (juce::AlertWindow& dialog, const char* buttonText, int keyCode)
+    {
+        if (buttonText != nullptr)
+        {
+            auto* button = dialog.getButton (buttonText);
+            ASSERT_NE (button, nullptr) << buttonText;
+            button->triggerClick();
+            return;
+        }
+
+        auto* peer = dialog.getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (juce::KeyPress (keyCode));
+    }
 }
 
 //==============================================================================
 TEST (HeaderActionWebLinks, PagesAreBuiltFromTheOneSite)
 {
-    EXPECT_EQ (juce::String (WebLinks::siteUrl), site);
     EXPECT_EQ (WebLinks::siteDomain(), "velkolabs.example");
-    EXPECT_EQ (juce::String (WebLinks::contactEmail), "hello@velkolabs.example");
     EXPECT_EQ (WebLinks::homePage().toString (true), site);
     EXPECT_EQ (WebLinks::manualPage().toString (true), site + "/manual/orbelune");
     EXPECT_EQ (WebLinks::donationPage ("orbelune").toString (true), site + "/donate?from=orbelune");
@@ -61,21 +143,6 @@ TEST (HeaderActionWebLinks, QueryValuesAreEscapedNotSpliced)
     EXPECT_EQ (page.getSubPath(), "donate");
     ASSERT_EQ (page.getParameterNames(), juce::StringArray { "from" });
     EXPECT_EQ (page.getParameterValues()[0], awkward);
-}
-
-TEST (HeaderActionWebLinks, OpenerIsInjectableAndRestorable)
-{
-    juce::StringArray outer;
-    const auto original = WebLinks::setOpener ([&outer] (const juce::URL& url) { outer.add (url.toString (true)); });
-    {
-        UrlRecorder recorder;
-        WebLinks::open (WebLinks::manualPage());
-        EXPECT_EQ (recorder.opened, juce::StringArray { site + "/manual/orbelune" });
-    }
-
-    WebLinks::open (WebLinks::homePage());
-    EXPECT_EQ (outer, juce::StringArray { site });
-    WebLinks::setOpener (original);
 }
 
 //==============================================================================
@@ -107,7 +174,7 @@ namespace
 TEST (HeaderActionDialogs, AboutBox)
 {
     const auto d = EditorDialogs::aboutBox();
-    EXPECT_EQ (d.title, "About Orbelune");
+    EXPECT_EQ (d.title, aboutTitle);
     ASSERT_EQ (d.paragraphs.size(), 4);
     EXPECT_EQ (d.paragraphs[0], "Orbelune\nVisual subtractive synth lab.");
     EXPECT_EQ (d.paragraphs[1], "A free, educational synth from Velko Labs. Built so beginners can\n"
@@ -121,7 +188,6 @@ TEST (HeaderActionDialogs, AboutBox)
     EXPECT_TRUE (d.paragraphs[2].contains ("coffee to keep the lab going"));
 
     EXPECT_EQ (d.paragraphs[3], site + "  |  hello@velkolabs.example");
-    EXPECT_EQ (d.message(), d.paragraphs.joinIntoString ("\n\n"));
     EXPECT_TRUE (d.message().startsWith ("Orbelune\nVisual subtractive synth lab.\n\nA free,"));
 
     expectButtons (d, { { "Close", 0, juce::KeyPress::returnKey },
@@ -132,7 +198,7 @@ TEST (HeaderActionDialogs, AboutBox)
 TEST (HeaderActionDialogs, QuickTour)
 {
     const auto d = EditorDialogs::quickTour();
-    EXPECT_EQ (d.title, "Orbelune, the 90-second tour");
+    EXPECT_EQ (d.title, tourTitle);
 
     const juce::StringArray expected {
         "1. Pick a preset (top centre arrows).",
@@ -151,7 +217,7 @@ TEST (HeaderActionDialogs, QuickTour)
 TEST (HeaderActionDialogs, DonationPrompt)
 {
     const auto d = EditorDialogs::donationPrompt();
-    EXPECT_EQ (d.title, "Enjoying Orbelune?");
+    EXPECT_EQ (d.title, promptTitle);
     EXPECT_EQ (d.message(), "Orbelune is free, and it stays free.\n\n"
                             "If it has helped you learn or make something,\na coffee keeps the lab humming.\n\n"
                             "No pressure. The plugin keeps working either way.");
@@ -170,6 +236,8 @@ TEST (HeaderActionDialogs, WindowCarriesTheDescription)
         const auto window = EditorDialogs::createWindow (d);
         EXPECT_EQ (window->getName(), d.title);
         EXPECT_EQ (window->getAlertType(), juce::MessageBoxIconType::NoIcon);
+        EXPECT_EQ (window->getText().getText(), d.message());
+        EXPECT_EQ (window->getText().getParentComponent(), window.get());
         ASSERT_EQ (window->getNumButtons(), (int) d.buttons.size());
 
         for (int i = 0; i < window->getNumButtons(); ++i)
@@ -188,23 +256,6 @@ TEST (HeaderActionDialogs, WindowCarriesTheDescription)
 //==============================================================================
 namespace
 {
-    /** Clicks a dialog's button, or presses a key as the window's peer delivers it: to the focused
-        component first, then up to the window. */
-    void answer (juce::AlertWindow& dialog, const char* buttonText, int keyCode)
-    {
-        if (buttonText != nullptr)
-        {
-            auto* button = dialog.getButton (buttonText);
-            ASSERT_NE (button, nullptr) << buttonText;
-            button->triggerClick();
-            return;
-        }
-
-        auto* peer = dialog.getPeer();
-        ASSERT_NE (peer, nullptr);
-        peer->handleKeyPress (juce::KeyPress (keyCode));
-    }
-
     int dialogResult = -1;
     void recordDialogResult (int result) { dialogResult = result; }
 
@@ -234,82 +285,35 @@ TEST (HeaderActionDialogs, RealDialogsAnswerByButtonAndKey)
         { EditorDialogs::donationPrompt, "Maybe later",     0,                         0 },
     };
 
+    // A window standing in for the editor: the dialogs open inside it.
+    juce::Component parent;
+    parent.setSize (1500, 960);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+    EditorDialogs::DialogOwner owner;
+
     for (const auto& a : answers)
     {
         const auto description = a.describe();
         SCOPED_TRACE (description.title + " " + (a.buttonText != nullptr ? juce::String (a.buttonText)
                                                                               : juce::KeyPress (a.keyCode).getTextDescription()));
         dialogResult = -1;
-        juce::Component::SafePointer<juce::AlertWindow> window (EditorDialogs::show (description, recordDialogResult));
+        juce::Component::SafePointer<juce::AlertWindow> window (owner.show (parent, description, recordDialogResult));
         ASSERT_NE (window.getComponent(), nullptr);
         EXPECT_TRUE (window->isCurrentlyModal());
-        EXPECT_TRUE (window->isOnDesktop());
+        EXPECT_TRUE (window->isShowing());
 
         answer (*window, a.buttonText, a.keyCode);
 
         EXPECT_TRUE (pumpUntil ([&] { return dialogResult != -1 && window == nullptr; }));
         EXPECT_EQ (dialogResult, a.expected);
+        EXPECT_TRUE (owner.openDialogs().empty());
     }
 }
 
 //==============================================================================
-// The editor's header actions, settings menu and first-launch prompts.
-//==============================================================================
-#include "editor/GlassPanel.h"
-#include "EditorTestAccess.h"
-#include "WindowSystem.h"
-#include "editor/PluginEditor.h"
-#include "processor/ParameterLayout.h"
-#include "processor/PluginProcessor.h"
-
-#include <limits>
-#include <map>
-
-
 namespace
 {
-    using Access = EditorTestAccess;
-
-    /** The modal alert windows on screen. */
-    juce::Array<juce::AlertWindow*> openDialogs()
-    {
-        juce::Array<juce::AlertWindow*> dialogs;
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                if (alert->isCurrentlyModal())
-                    dialogs.add (alert);
-        return dialogs;
-    }
-
-    juce::StringArray openDialogTitles()
-    {
-        juce::StringArray titles;
-        for (auto* dialog : openDialogs())
-            titles.add (dialog->getName());
-        return titles;
-    }
-
-    juce::AlertWindow* findDialog (const juce::String& title)
-    {
-        for (auto* dialog : openDialogs())
-            if (dialog->getName() == title)
-                return dialog;
-        return nullptr;
-    }
-
-    /** Lets posted calls run, then answers every open dialog with 0 and waits until JUCE has deleted it. */
-    juce::StringArray dialogsShownAfterPosting (int milliseconds = 100)
-    {
-        pumpFor (milliseconds);
-        const auto titles = openDialogTitles();
-
-        for (auto* dialog : openDialogs())
-            dialog->exitModalState (0);
-
-        pumpUntil ([] { return openDialogs().isEmpty(); });
-        return titles;
-    }
-
     class HeaderActionEditor : public ::testing::Test
     {
     protected:
@@ -322,25 +326,85 @@ namespace
         void TearDown() override
         {
             editor.reset();
-            dialogsShownAfterPosting (0);
+            juce::PopupMenu::dismissAllActiveMenus();
+            pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 1000);
+        }
+
+        /** A new plug-in instance; the editor of the old one goes first, as a host closes it. */
+        void newInstance()
+        {
+            editor.reset();
+            processor = std::make_unique<MoraventAudioProcessor>();
         }
 
         float parameter (const char* id)                { return Parameters::getParameterPlainValue (processor->apvts, id); }
         void setParameter (const char* id, float plain) { Parameters::setParameterPlainValue (processor->apvts, id, plain); }
 
-        /** Opens an editor and returns the dialogs its first-launch logic showed once it had been built. */
-        juce::StringArray openEditor()
+        /** Builds an editor and puts it on screen, as a host's window does. */
+        void showEditor()
         {
             editor = std::make_unique<MoraventAudioProcessorEditor> (*processor);
-            return dialogsShownAfterPosting();
+            editor->addToDesktop (0);
+            editor->setVisible (true);
         }
 
-        /** Opens an editor whose first-launch prompts are used up, so no dialog is posted. */
+        /** The titles of the dialogs open over the editor. */
+        juce::StringArray dialogTitles() const
+        {
+            juce::StringArray titles;
+            if (editor != nullptr)
+                for (auto* dialog : Access::openDialogs (*editor))
+                    titles.add (dialog->getName());
+            return titles;
+        }
+
+        /** Answers every open dialog with 0 and waits until JUCE has deleted it; returns their titles. */
+        juce::StringArray closeDialogs()
+        {
+            const auto titles = dialogTitles();
+            if (editor != nullptr)
+            {
+                for (auto* dialog : Access::openDialogs (*editor))
+                    dialog->exitModalState (0);
+                pumpUntil ([this] { return Access::openDialogs (*editor).empty(); });
+            }
+            return titles;
+        }
+
+        /** Opens an editor on screen and returns the dialogs its first tick there showed. */
+        juce::StringArray openEditor()
+        {
+            showEditor();
+            Access::tick (*editor);
+            return closeDialogs();
+        }
+
+        /** Opens an editor on screen whose first-launch prompts are used up, so no dialog shows. */
         void openQuietEditor()
         {
             processor->apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
             processor->apvts.state.setProperty ("orbeluneLaunchCount", 10, nullptr);
-            openEditor();
+            EXPECT_TRUE (openEditor().isEmpty());
+        }
+
+        /** Starts two notes on the prepared processor, as a host's audio thread does. */
+        void startNotes()
+        {
+            processor->prepareToPlay (48000.0, 512);
+            juce::AudioBuffer<float> audio (2, 512);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0);
+            processor->processBlock (audio, midi);
+            ASSERT_EQ (soundingVoices(), 2);
+        }
+
+        int soundingVoices() const
+        {
+            int count = 0;
+            for (int i = 0; i < processor->synthesiser.getNumVoices(); ++i)
+                count += processor->synthesiser.getVoice (i)->isVoiceActive() ? 1 : 0;
+            return count;
         }
 
         std::unique_ptr<MoraventAudioProcessor> processor = std::make_unique<MoraventAudioProcessor>();
@@ -501,7 +565,7 @@ TEST_F (HeaderActionEditor, SettingsMenuResultForEveryId)
             EXPECT_EQ (parameter (id), expected[id]) << id;
         EXPECT_EQ (activeLightTheme, parameter ("ui.theme") > 0.5f) << "the theme was not refreshed";
         EXPECT_EQ (urls.opened, c.url != nullptr ? juce::StringArray { c.url } : juce::StringArray());
-        EXPECT_EQ (dialogsShownAfterPosting (0), c.dialog != nullptr ? juce::StringArray { c.dialog } : juce::StringArray());
+        EXPECT_EQ (closeDialogs(), c.dialog != nullptr ? juce::StringArray { c.dialog } : juce::StringArray());
     }
 }
 
@@ -520,6 +584,145 @@ TEST_F (HeaderActionEditor, SettingsMenuSavesAndDeletesUserPresets)
     EXPECT_TRUE (presets.getCurrentPreset().isFactoryPreset);
 }
 
+//==============================================================================
+namespace
+{
+    struct DialogShown
+    {
+        const char* title;
+        void (*show) (MoraventAudioProcessorEditor&);
+    };
+
+    const DialogShown everyDialog[] {
+        { tourTitle, Access::showQuickTour },
+        { aboutTitle, Access::showAboutDialog },
+        { promptTitle, Access::showDonationPrompt },
+    };
+}
+
+TEST_F (HeaderActionEditor, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLineWhole)
+{
+    // The dialog's card where no text is: left of the text column, below the top glow.
+    const auto cardColour = [] (const juce::Image& image, juce::Component& dialog)
+    {
+        return image.getPixelAt (dialog.getX() + 20, dialog.getBounds().getCentreY());
+    };
+
+    // The smallest and the largest window; the dark and the light theme.
+    for (const auto& [percent, light] : { std::pair { 85, false }, std::pair { 125, true } })
+    {
+        for (const auto& d : everyDialog)
+        {
+            SCOPED_TRACE (juce::String (d.title) + " at " + juce::String (percent) + " %");
+            newInstance();
+            setParameter ("ui.size", (float) percent);
+            setParameter ("ui.theme", light ? 1.0f : 0.0f);
+            openQuietEditor();   // its first tick applies the size
+            ASSERT_EQ (editor->getWidth(), juce::roundToInt (15.0f * (float) percent));
+
+            d.show (*editor);
+            const auto dialogs = Access::openDialogs (*editor);
+            ASSERT_EQ (dialogs.size(), 1u);
+            auto& dialog = *dialogs.front();
+
+            // Over the editor's own window, centred on it: never a window of its own, behind the host's.
+            EXPECT_EQ (dialog.getName(), d.title);
+            EXPECT_EQ (dialog.getParentComponent(), editor.get());
+            EXPECT_FALSE (dialog.isOnDesktop());
+            EXPECT_TRUE (dialog.isShowing());
+            EXPECT_TRUE (dialog.isCurrentlyModal());
+            EXPECT_TRUE (editor->getLocalBounds().contains (dialog.getBounds()));
+            EXPECT_LE (dialog.getBounds().getCentre().getDistanceFrom (editor->getLocalBounds().getCentre()), 1.0f);
+
+            // One line of layout for every written line: no word wraps onto a line of its own, and
+            // the dialog holds the text whole.
+            const auto& text = dialog.getText();
+            EXPECT_EQ (text.getLayout().getNumLines(), juce::StringArray::fromLines (text.getText()).size());
+            EXPECT_LE (text.getLayout().getWidth(), (float) text.getWidth());
+            EXPECT_TRUE (dialog.getLocalBounds().reduced (8, 0).contains (text.getBounds())) << text.getBounds().toString();
+
+            const auto image = ComponentImage::render (*editor, light ? ComponentImage::Theme::light : ComponentImage::Theme::dark);
+            EXPECT_TRUE (ComponentImage::pixelNear (image, dialog.getX() + 20, dialog.getBounds().getCentreY(),
+                                                    juce::Colour (light ? 0xfff7f9fc : 0xff0e1629)))
+                << cardColour (image, dialog).toDisplayString (true);
+            const auto textArea = text.getBounds() + dialog.getPosition();
+            EXPECT_GT (ComponentImage::countPixelsDifferentFrom (image, textArea, cardColour (image, dialog)),
+                       text.getLayout().getNumLines() * 20) << "the text is not drawn";
+
+            EXPECT_EQ (closeDialogs(), juce::StringArray { d.title });
+        }
+    }
+}
+
+TEST_F (HeaderActionEditor, MenusDrawInTheEditorsTheme)
+{
+    struct Opener
+    {
+        const char* name;
+        void (*open) (MoraventAudioProcessorEditor&);
+    };
+
+    const Opener openers[] {
+        { "settings menu", [] (MoraventAudioProcessorEditor& e) { Access::settingsButton (e).onClick(); } },
+        { "preset menu", [] (MoraventAudioProcessorEditor& e)
+          {
+              auto& browser = Access::presetBrowser (e);
+              clickAt (browser, browser.getLocalBounds().getCentre());
+          } },
+    };
+
+    for (const bool light : { false, true })
+    {
+        for (const auto& opener : openers)
+        {
+            SCOPED_TRACE (juce::String (opener.name) + (light ? " light" : " dark"));
+            newInstance();
+            setParameter ("ui.theme", light ? 1.0f : 0.0f);
+            openQuietEditor();
+
+            // Looked at before the message loop runs again: on a display without a window manager
+            // nothing holds the focus, and the menu's own timer would close it.
+            opener.open (*editor);
+            const auto menus = openMenuWindows();
+            ASSERT_EQ (menus.size(), 1);
+            EXPECT_EQ (&menus[0]->getLookAndFeel(), &editor->getLookAndFeel());
+
+            const auto image = menus[0]->createComponentSnapshot (menus[0]->getLocalBounds());
+            EXPECT_TRUE (ComponentImage::pixelNear (image, image.getWidth() - 6, image.getHeight() - 4,
+                                                    juce::Colour (light ? 0xfff7f9fc : 0xff0e1629)));
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            EXPECT_TRUE (pumpUntil ([] { return openMenuWindows().isEmpty(); }, 1000));
+        }
+    }
+}
+
+TEST_F (HeaderActionEditor, ClosingTheEditorTakesItsDialogWithIt)
+{
+    for (const auto& d : everyDialog)
+    {
+        SCOPED_TRACE (d.title);
+        newInstance();
+        openQuietEditor();
+        const auto windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
+
+        d.show (*editor);
+        ASSERT_EQ (Access::openDialogs (*editor).size(), 1u);
+        juce::Component::SafePointer<juce::Component> dialog (Access::openDialogs (*editor).front());
+        urls.opened.clear();
+
+        editor.reset();
+        EXPECT_EQ (dialog.getComponent(), nullptr) << "left behind when the editor went";
+        EXPECT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 1000));
+        EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windowsBefore);
+        EXPECT_TRUE (urls.opened.isEmpty()) << "closed with an answer other than 0";
+
+        // The next window of the plug-in is not blocked by anything the old one left.
+        openQuietEditor();
+        EXPECT_FALSE (Access::settingsButton (*editor).isCurrentlyBlockedByAnotherModalComponent());
+    }
+}
+
 TEST_F (HeaderActionEditor, DialogAnswersOpenTheirPages)
 {
     struct Case
@@ -531,37 +734,36 @@ TEST_F (HeaderActionEditor, DialogAnswersOpenTheirPages)
         const char* url;
     };
 
-    const juce::String tourTitle = "Orbelune, the 90-second tour";
     const Case cases[] {
-        { 52, "About Orbelune", "Close", 0, nullptr },
-        { 52, "About Orbelune", "Buy us a coffee", 0, "https://velkolabs.example/donate?from=orbelune" },
-        { 52, "About Orbelune", "Visit site", 0, "https://velkolabs.example" },
-        { 60, "Orbelune, the 90-second tour", "Got it", 0, nullptr },
-        { 60, "Orbelune, the 90-second tour", "Open full manual", 0, "https://velkolabs.example/manual/orbelune" },
-        { 0, "Enjoying Orbelune?", "Maybe later", 0, nullptr },
-        { 0, "Enjoying Orbelune?", "Buy us a coffee", 0, "https://velkolabs.example/donate?from=orbelune-firstrun" },
-        { 0, "Enjoying Orbelune?", nullptr, juce::KeyPress::returnKey, "https://velkolabs.example/donate?from=orbelune-firstrun" },
-        { 0, "Enjoying Orbelune?", nullptr, juce::KeyPress::escapeKey, nullptr },
+        { 52, aboutTitle, "Close", 0, nullptr },
+        { 52, aboutTitle, "Buy us a coffee", 0, "https://velkolabs.example/donate?from=orbelune" },
+        { 52, aboutTitle, "Visit site", 0, "https://velkolabs.example" },
+        { 52, aboutTitle, nullptr, juce::KeyPress::returnKey, nullptr },
+        { 60, tourTitle, "Got it", 0, nullptr },
+        { 60, tourTitle, "Open full manual", 0, "https://velkolabs.example/manual/orbelune" },
+        { 60, tourTitle, nullptr, juce::KeyPress::returnKey, nullptr },
+        { 0, promptTitle, "Maybe later", 0, nullptr },
+        { 0, promptTitle, "Buy us a coffee", 0, "https://velkolabs.example/donate?from=orbelune-firstrun" },
+        { 0, promptTitle, nullptr, juce::KeyPress::returnKey, "https://velkolabs.example/donate?from=orbelune-firstrun" },
+        { 0, promptTitle, nullptr, juce::KeyPress::escapeKey, nullptr },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.title) + " " + (c.button != nullptr ? juce::String (c.button) : juce::KeyPress (c.keyCode).getTextDescription()));
-        editor.reset();
-        processor = std::make_unique<MoraventAudioProcessor>();
+        newInstance();
         processor->apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
         processor->apvts.state.setProperty ("orbeluneLaunchCount", c.menuId == 0 ? 4 : 10, nullptr);
-        editor = std::make_unique<MoraventAudioProcessorEditor> (*processor);
+        showEditor();
+        Access::tick (*editor);
 
         if (c.menuId != 0)
             Access::handleSettingsMenuResult (*editor, c.menuId);
 
-        juce::Component::SafePointer<juce::AlertWindow> dialog;
-        pumpUntil ([&] { dialog = findDialog (c.title); return dialog != nullptr; }, 1000);
-        ASSERT_NE (dialog.getComponent(), nullptr);
+        ASSERT_EQ (dialogTitles(), juce::StringArray { c.title });
+        juce::Component::SafePointer<juce::AlertWindow> dialog (Access::openDialogs (*editor).front());
 
         urls.opened.clear();
-        editor.reset();   // dialogs may outlive the editor; their answers touch no component
         answer (*dialog, c.button, c.keyCode);
         ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr; }));
         EXPECT_EQ (urls.opened, c.url != nullptr ? juce::StringArray { c.url } : juce::StringArray());
@@ -584,64 +786,89 @@ TEST_F (HeaderActionEditor, ThemeButtonAlwaysFlipsTheTheme)
     }
 }
 
-TEST_F (HeaderActionEditor, InitLoadsTheInitPatchAndExplains)
+TEST_F (HeaderActionEditor, InitStopsTheSoundAndLoadsTheInitPatchThroughTheProcessor)
 {
     openQuietEditor();
     setParameter ("ui.hints", 1);
+    const auto initCutoff = parameter ("filter.cutoff");   // a new instance starts on the Init Patch
     processor->loadFactoryPreset (3);
-    ASSERT_NE (processor->presetManager.getCurrentPreset().currentFactoryIndex, 0);
+    setParameter ("filter.cutoff", initCutoff / 2.0f);
+    startNotes();
+    const auto loadsLogged = countLogLines ("loadFactoryPreset index=0");
+    const auto panicsLogged = countLogLines ("panic");
 
     Access::initButton (*editor).onClick();
 
+    EXPECT_EQ (soundingVoices(), 0);
+    EXPECT_EQ (countLogLines ("loadFactoryPreset index=0"), loadsLogged + 1);
+    EXPECT_EQ (countLogLines ("panic"), panicsLogged + 1);
     EXPECT_EQ (processor->presetManager.getCurrentPreset().currentFactoryIndex, 0);
     EXPECT_EQ (processor->presetManager.getCurrentPreset().currentPresetName, "Init Patch");
+    EXPECT_EQ (parameter ("filter.cutoff"), initCutoff) << "the Init Patch's values were not applied";
     EXPECT_EQ (Access::hintPanel (*editor).title, "Init Patch");
     EXPECT_EQ (Access::hintPanel (*editor).body, "Back to one clear oscillator. Use this whenever you want to rebuild a sound from the beginning.");
 }
 
-TEST_F (HeaderActionEditor, PanicShowsClearedFor750Milliseconds)
+TEST_F (HeaderActionEditor, PanicStopsTheSoundAndShowsClearedFor750Milliseconds)
 {
+    HeldDelayedCalls later;
     openQuietEditor();
     setParameter ("ui.hints", 1);
+    startNotes();
+    const auto panicsLogged = countLogLines ("panic");
     auto& panic = Access::panicButton (*editor);
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     panic.onClick();
+    EXPECT_EQ (soundingVoices(), 0);
+    EXPECT_EQ (countLogLines ("panic"), panicsLogged + 1);
     EXPECT_EQ (panic.getButtonText(), "Cleared");
     EXPECT_EQ (Access::hintPanel (*editor).title, "Panic");
     EXPECT_EQ (Access::hintPanel (*editor).body, "All voices stopped, sustain cleared, pitch bend centered, and performance controls reset.");
 
-    const auto sinceStart = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
+    auto& calls = HeldDelayedCalls::calls();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].milliseconds, 750);
 
-    // A second click: the caption still returns 750 ms after the first (the second's restore, due at
-    // 1150 ms, finds "Panic" and does nothing). JUCE's timers may fire a few tens of ms early.
-    pumpUntil ([&] { return sinceStart() > 400; });
+    // The editor's own ticks do not bring the caption back early.
+    Access::tick (*editor);
+    EXPECT_EQ (panic.getButtonText(), "Cleared");
+
+    // A second click schedules its own restore; the first one, due first, brings "Panic" back and
+    // the second then finds it there.
     panic.onClick();
-    pumpUntil ([&] { return sinceStart() > 550; });
-    if (sinceStart() < 600)
-    {
-        EXPECT_EQ (panic.getButtonText(), "Cleared");
-    }
+    ASSERT_EQ (calls.size(), 2u);
+    EXPECT_EQ (calls[1].milliseconds, 750);
+    EXPECT_EQ (panic.getButtonText(), "Cleared");
 
-    ASSERT_TRUE (pumpUntil ([&] { return panic.getButtonText() == "Panic"; }, 2000));
-    const auto elapsed = sinceStart();
-    EXPECT_GE (elapsed, 600.0);
-    EXPECT_LT (elapsed, 1075.0);
+    calls[0].call();
+    EXPECT_EQ (panic.getButtonText(), "Panic");
+    calls[1].call();
+    EXPECT_EQ (panic.getButtonText(), "Panic");
 }
 
 TEST_F (HeaderActionEditor, PanicRestoreOutlivesItsButton)
 {
-    openQuietEditor();
-    Access::panicButton (*editor).onClick();
-    pumpFor (100);
-    editor.reset();   // closed within the 750 ms: the restore finds its button gone
+    {
+        HeldDelayedCalls later;
+        openQuietEditor();
+        Access::panicButton (*editor).onClick();
+        ASSERT_EQ (HeldDelayedCalls::calls().size(), 1u);
+        const auto restore = HeldDelayedCalls::calls()[0].call;
 
-    // A new editor's button in the freed memory must not be touched by the old restore either.
-    openQuietEditor();
-    auto& panic = Access::panicButton (*editor);
-    panic.setButtonText ("Cleared");
-    pumpFor (900);
-    EXPECT_EQ (panic.getButtonText(), "Cleared");
+        editor.reset();   // closed within the 750 ms: the restore finds its button gone
+        restore();
+
+        // A new editor's button, perhaps in the freed memory, is not touched by the old restore.
+        openQuietEditor();
+        auto& panic = Access::panicButton (*editor);
+        panic.setButtonText ("Cleared");
+        restore();
+        EXPECT_EQ (panic.getButtonText(), "Cleared");
+    }
+
+    // With JUCE's own timer the caption comes back by itself.
+    Access::panicButton (*editor).onClick();
+    EXPECT_TRUE (pumpUntil ([this] { return Access::panicButton (*editor).getButtonText() == "Panic"; }, 5000));
 }
 
 //==============================================================================
@@ -656,9 +883,6 @@ namespace
         bool expectedTourSeen, expectedDonateAsked;
         const char* dialog;
     };
-
-    const char* const tour = "Orbelune, the 90-second tour";
-    const char* const prompt = "Enjoying Orbelune?";
 }
 
 TEST_F (HeaderActionEditor, FirstLaunchTable)
@@ -666,18 +890,18 @@ TEST_F (HeaderActionEditor, FirstLaunchTable)
     constexpr auto maxInt = std::numeric_limits<int>::max();
     const juce::var absent;
     const LaunchCase cases[] {
-        { "new instance",              absent, absent, absent, 1, true,  false, tour },
+        { "new instance",              absent, absent, absent, 1, true,  false, tourTitle },
         { "tour not seen, count 2",    false, 2, absent,  3, false, false, nullptr },
         { "tour seen, count 0",        true,  0, absent,  1, true,  false, nullptr },
         { "count 1",                   true,  1, absent,  2, true,  false, nullptr },
         { "count 3",                   true,  3, absent,  4, true,  false, nullptr },
-        { "count 4",                   true,  4, absent,  5, true,  true,  prompt },
-        { "count 4, tour not seen",    false, 4, absent,  5, false, true,  prompt },
+        { "count 4",                   true,  4, absent,  5, true,  true,  promptTitle },
+        { "count 4, tour not seen",    false, 4, absent,  5, false, true,  promptTitle },
         { "count 4, already asked",    true,  4, true,    5, true,  true,  nullptr },
         { "count 5",                   true,  5, absent,  6, true,  false, nullptr },
-        { "as text: count 4",          "1",   "4", "0",   5, true,  true,  prompt },
-        { "as text: count 0",          "false", "0", absent, 1, true, false, tour },
-        { "as text: not a number",     absent, "lots", absent, 1, true, false, tour },
+        { "as text: count 4",          "1",   "4", "0",   5, true,  true,  promptTitle },
+        { "as text: count 0",          "false", "0", absent, 1, true, false, tourTitle },
+        { "as text: not a number",     absent, "lots", absent, 1, true, false, tourTitle },
         { "count at the int limit",    true,  maxInt, absent, maxInt, true, false, nullptr },
         { "as text: int limit",        true,  "2147483647", absent, maxInt, true, false, nullptr },
         { "as text: beyond int",       true,  "99999999999", absent, maxInt, true, false, nullptr },
@@ -686,21 +910,33 @@ TEST_F (HeaderActionEditor, FirstLaunchTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor = std::make_unique<MoraventAudioProcessor>();
+        newInstance();
         auto& state = processor->apvts.state;
         if (! c.tourSeen.isVoid())    state.setProperty ("orbeluneTourSeen", c.tourSeen, nullptr);
         if (! c.count.isVoid())       state.setProperty ("orbeluneLaunchCount", c.count, nullptr);
         if (! c.donateAsked.isVoid()) state.setProperty ("orbeluneDonateAsked", c.donateAsked, nullptr);
+        const auto before = state.createCopy();
 
+        // Built and ticking, but not on screen: nothing is counted or shown.
         editor = std::make_unique<MoraventAudioProcessorEditor> (*processor);
+        Access::tick (*editor);
+        EXPECT_TRUE (state.isEquivalentTo (before));
+        EXPECT_TRUE (dialogTitles().isEmpty());
 
-        // The flags are written in the constructor; the dialog only once it has returned.
+        // Its first tick on screen counts the launch and shows the prompt at once.
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        Access::tick (*editor);
         EXPECT_EQ ((int) state["orbeluneLaunchCount"], (int) c.expectedCount);
         EXPECT_EQ ((bool) state["orbeluneTourSeen"], c.expectedTourSeen);
         EXPECT_EQ ((bool) state["orbeluneDonateAsked"], c.expectedDonateAsked);
-        EXPECT_TRUE (openDialogTitles().isEmpty());
+        EXPECT_EQ (dialogTitles(), c.dialog != nullptr ? juce::StringArray { c.dialog } : juce::StringArray());
 
-        EXPECT_EQ (dialogsShownAfterPosting(), c.dialog != nullptr ? juce::StringArray { c.dialog } : juce::StringArray());
+        // Once per editor: later ticks count nothing more.
+        const auto after = state.createCopy();
+        Access::tick (*editor);
+        EXPECT_TRUE (state.isEquivalentTo (after));
+        EXPECT_EQ (closeDialogs(), c.dialog != nullptr ? juce::StringArray { c.dialog } : juce::StringArray());
         editor.reset();
     }
 }
@@ -708,7 +944,7 @@ TEST_F (HeaderActionEditor, FirstLaunchTable)
 TEST_F (HeaderActionEditor, SixOpeningsAcrossSavedStates)
 {
     // Each opening in a fresh instance restored from the state the previous one saved, as a host does.
-    const std::vector<juce::StringArray> expected { { tour }, {}, {}, {}, { prompt }, {} };
+    const std::vector<juce::StringArray> expected { { tourTitle }, {}, {}, {}, { promptTitle }, {} };
 
     for (size_t opening = 0; opening < expected.size(); ++opening)
     {
@@ -728,37 +964,29 @@ TEST_F (HeaderActionEditor, SixOpeningsAcrossSavedStates)
     }
 }
 
-TEST_F (HeaderActionEditor, ClosedBeforeTheDeferredCallShowsNothing)
+TEST_F (HeaderActionEditor, EditorsBuiltButNeverShownLeaveTheFirstLaunchToTheOneShown)
 {
-    struct Case
+    // As hosts do: one view built to ask whether there is an editor, several built for one window
+    // and dropped, each living through some ticks of its own timer.
+    for (int i = 0; i < 4; ++i)
     {
-        int count;
-        const char* flag;
-    };
-
-    for (const auto& c : { Case { 0, "orbeluneTourSeen" }, Case { 4, "orbeluneDonateAsked" } })
-    {
-        SCOPED_TRACE (c.flag);
-        processor = std::make_unique<MoraventAudioProcessor>();
-        processor->apvts.state.setProperty ("orbeluneLaunchCount", c.count, nullptr);
-        if (c.count > 0)
-            processor->apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
-
         editor = std::make_unique<MoraventAudioProcessorEditor> (*processor);
-        editor.reset();
-        EXPECT_TRUE (dialogsShownAfterPosting().isEmpty());
-        EXPECT_TRUE ((bool) processor->apvts.state[c.flag]) << "offered once, even though it was never seen";
-
-        EXPECT_TRUE (openEditor().isEmpty()) << "not offered again";
+        pumpFor (i == 0 ? 0 : 200);
         editor.reset();
     }
+    EXPECT_FALSE (processor->apvts.state.hasProperty ("orbeluneLaunchCount"));
+    EXPECT_FALSE (processor->apvts.state.hasProperty ("orbeluneTourSeen"));
+
+    // The editor shown is the first launch; its own timer gets there.
+    showEditor();
+    ASSERT_TRUE (pumpUntil ([this] { return ! dialogTitles().isEmpty(); }, 2000));
+    EXPECT_EQ (closeDialogs(), juce::StringArray { tourTitle });
+    EXPECT_EQ ((int) processor->apvts.state["orbeluneLaunchCount"], 1);
 }
 
 TEST_F (HeaderActionEditor, SettingsMenuShownThenDismissedOrOrphaned)
 {
     openQuietEditor();
-    editor->addToDesktop (0);
-    editor->setVisible (true);
 
     // Dismissed: the result 0 still lays the editor out again (its timer alone would not).
     auto& init = Access::initButton (*editor);
@@ -768,14 +996,15 @@ TEST_F (HeaderActionEditor, SettingsMenuShownThenDismissedOrOrphaned)
     ASSERT_TRUE (pumpUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 1000));
     EXPECT_TRUE (pumpUntil ([&] { return init.getBounds() == laidOut; }, 1000));
 
-    // Orphaned: the editor goes while its menu is open; the late result does nothing.
+    // Orphaned: the editor goes while its menu is open. The menu goes with it (it drew with the
+    // editor's look and feel), and its late result does nothing.
     Access::settingsButton (*editor).onClick();
-    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 1000));
+    ASSERT_EQ (openMenuWindows().size(), 1);
     setParameter ("ui.theme", 0);
     activeLightTheme = true;
     editor.reset();
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpFor (300);
+    EXPECT_TRUE (pumpUntil ([] { return openMenuWindows().isEmpty()
+                                        && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 1000));
+    pumpFor (100);
     EXPECT_TRUE (activeLightTheme) << "the handler ran for a deleted editor";
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

@@ -60,7 +60,7 @@ TEST (BasicLookAndFeel, ColourIdsFollowTheThemeAndLeaveOthersAsTheBaseSetThem)
         { juce::Slider::textBoxHighlightColourId, 0x402fc7ff, 0x4034b8ff },
     };
 
-    const int untouched[] = { juce::TextEditor::backgroundColourId, juce::PopupMenu::backgroundColourId,
+    const int untouched[] = { juce::TextEditor::backgroundColourId, juce::ListBox::backgroundColourId,
                               juce::Slider::rotarySliderFillColourId, juce::ToggleButton::tickColourId,
                               juce::ComboBox::arrowColourId, juce::Label::backgroundColourId };
 

@@ -4,6 +4,13 @@
 #include <atomic>
 #include <thread>
 
+#include <csignal>
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 using WindowSystem::pumpFor;
@@ -50,6 +57,150 @@ int countLogLines (const juce::String& message)
     for (const auto& line : juce::StringArray::fromLines (pluginLogFile().loadFileAsString()))
         count += line.endsWith (" | " + message) ? 1 : 0;
     return count;
+}
+
+/** The plug-in's first-launch record, as the host would save it with its project. */
+struct FirstLaunchRecord
+{
+    int launchCount = -1;
+    bool tourSeen = false;
+};
+
+FirstLaunchRecord firstLaunchRecord (juce::AudioPluginInstance& instance)
+{
+    // The host's block wraps the plug-in's own state (our tree in JUCE's binary XML form) in base64.
+    juce::MemoryBlock hostBlock;
+    instance.getStateInformation (hostBlock);
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), (int) hostBlock.getSize());
+    const auto* component = hostXml != nullptr ? hostXml->getChildByName ("IComponent") : nullptr;
+
+    juce::MemoryBlock ours;
+    if (component == nullptr || ! ours.fromBase64Encoding (component->getAllSubText()))
+        return {};
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (ours.getData(), (int) ours.getSize());
+    const auto* parameters = xml != nullptr ? xml->getChildByName ("MoraventParameters") : nullptr;
+    if (parameters == nullptr)
+        return {};
+
+    return { parameters->getIntAttribute ("orbeluneLaunchCount"), parameters->getBoolAttribute ("orbeluneTourSeen") };
+}
+
+/** What the X server shows in an area of the screen: the plug-in draws with its own copy of JUCE,
+    so the host sees its window only as pixels. Xlib is reached as WindowSystem reaches it. */
+juce::Image captureScreen (juce::Rectangle<int> area)
+{
+    auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY);
+    if (xlib == nullptr)
+        return {};
+
+    const auto openDisplay = reinterpret_cast<void* (*) (const char*)> (::dlsym (xlib, "XOpenDisplay"));
+    const auto closeDisplay = reinterpret_cast<int (*) (void*)> (::dlsym (xlib, "XCloseDisplay"));
+    const auto rootWindow = reinterpret_cast<unsigned long (*) (void*)> (::dlsym (xlib, "XDefaultRootWindow"));
+    const auto getImage = reinterpret_cast<void* (*) (void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)> (::dlsym (xlib, "XGetImage"));
+    const auto getPixel = reinterpret_cast<unsigned long (*) (void*, int, int)> (::dlsym (xlib, "XGetPixel"));
+    const auto destroyImage = reinterpret_cast<int (*) (void*)> (::dlsym (xlib, "XDestroyImage"));
+
+    juce::Image image;
+    if (openDisplay == nullptr || closeDisplay == nullptr || rootWindow == nullptr || getImage == nullptr
+        || getPixel == nullptr || destroyImage == nullptr)
+        return image;
+
+    if (auto* display = openDisplay (nullptr))
+    {
+        constexpr int zPixmap = 2;
+        if (auto* ximage = getImage (display, rootWindow (display), area.getX(), area.getY(),
+                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), ~0ul, zPixmap))
+        {
+            image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    image.setPixelAt (x, y, juce::Colour ((juce::uint32) getPixel (ximage, x, y) | 0xff000000u));
+
+            destroyImage (ximage);
+        }
+        closeDisplay (display);
+    }
+    return image;
+}
+
+/** An X server of the test's own, made the display of every window the process opens from now on.
+    A test that reads the screen back needs it: under a parallel CTest the test command's one display
+    is shared, and another test's window may lie over this one's. Lives until the process ends (see
+    privateDisplay), after JUCE has closed its connections: a server gone under an open connection
+    ends the process with an X I/O error. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int ready[2];
+        if (::pipe (ready) != 0)
+            return;
+
+        server = ::fork();
+        if (server == 0)
+        {
+            ::close (ready[0]);
+            const auto fd = std::to_string (ready[1]);
+            ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1280x24", "-nolisten", "tcp",
+                      static_cast<char*> (nullptr));
+            ::_exit (127);
+        }
+
+        ::close (ready[1]);
+        char number[16] = {};
+        const auto length = server > 0 ? ::read (ready[0], number, sizeof (number) - 1) : 0;
+        ::close (ready[0]);
+
+        if (length > 0)
+        {
+            previous = std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "";
+            display = ":" + juce::String (number).trim();
+            ::setenv ("DISPLAY", display.toRawUTF8(), 1);
+        }
+    }
+
+    ~PrivateDisplay()
+    {
+        if (display.isNotEmpty())
+            ::setenv ("DISPLAY", previous.toRawUTF8(), 1);
+
+        if (server > 0)
+        {
+            ::kill (server, SIGTERM);
+            ::waitpid (server, nullptr, 0);
+        }
+    }
+
+    bool isReady() const { return display.isNotEmpty(); }
+
+private:
+    pid_t server = -1;
+    juce::String display, previous;
+};
+
+PrivateDisplay& privateDisplay()
+{
+    static PrivateDisplay display;
+    return display;
+}
+
+/** The share of pixels in the area within a small distance of a colour. */
+float shareOfPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int near = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            near += juce::jmax (std::abs ((int) p.getRed() - (int) colour.getRed()),
+                                std::abs ((int) p.getGreen() - (int) colour.getGreen()),
+                                std::abs ((int) p.getBlue() - (int) colour.getBlue())) <= 6 ? 1 : 0;
+        }
+    }
+    return (float) near / (float) juce::jmax (1, area.getWidth() * area.getHeight());
 }
 
 /** Editors of ours alive now, from the plug-in's own log. (JUCE's VST3 client may build one editor
@@ -130,5 +281,102 @@ TEST_F (HostEditorTest, EditorOpensAndClosesTwentyTimesWhileAudioRenders)
     // Every window built its editor and took it down again: nothing outlives its window.
     EXPECT_GE (countLogLines ("Editor constructor end"), 20);
     EXPECT_EQ (liveEditors(), 0);
+    RecordProperty ("xErrors", WindowSystem::xErrorCount().load());
+}
+
+/** Opens the plug-in's editor in a real window and returns a capture of it once the first-launch
+    record has reached the count given (so the editor's first tick on screen has run) and the window
+    has been drawn. */
+juce::Image showEditorUntilLaunchCount (juce::AudioPluginInstance& plugin, int count)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+    {
+        ADD_FAILURE() << "no editor";
+        return {};
+    }
+
+    juce::Image capture;
+    {
+        HostWindow window (*editor);
+        EXPECT_TRUE (pumpUntil ([&] { return editor->isShowing(); }, 2000));
+        EXPECT_TRUE (pumpUntil ([&] { return firstLaunchRecord (plugin).launchCount == count; }, 3000))
+            << "the launch count is " << firstLaunchRecord (plugin).launchCount;
+        pumpFor (400);
+        capture = captureScreen (editor->getScreenBounds());
+    }
+    WindowSystem::drainMessages();
+    editor.reset();
+    pumpFor (50);
+    return capture;
+}
+
+/** The hosted plug-in on an X server of the test's own, started before anything connects to a display. */
+class HostEditorOnPrivateDisplayTest : public HostEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (privateDisplay().isReady()) << "could not start an X server of the test's own";
+        HostEditorTest::SetUp();
+    }
+};
+
+TEST_F (HostEditorOnPrivateDisplayTest, ProbeForAnEditorThenARealWindowCountsOneLaunchAndShowsTheTour)
+{
+    // JUCE's VST3 hosting answers this by building a view (so an editor of ours) and dropping it.
+    ASSERT_TRUE (plugin->hasEditor());
+    pumpFor (300);
+    EXPECT_GE (countLogLines ("Editor constructor end"), 1) << "the probe built no editor";
+    EXPECT_EQ (liveEditors(), 0);
+    EXPECT_EQ (firstLaunchRecord (*plugin).launchCount, 0);
+    EXPECT_FALSE (firstLaunchRecord (*plugin).tourSeen);
+
+    const auto withTour = showEditorUntilLaunchCount (*plugin, 1);
+    EXPECT_TRUE (firstLaunchRecord (*plugin).tourSeen);
+
+    // The dialog's card (the dark theme's) covers the middle of the window; the second opening
+    // shows no prompt.
+    const auto withoutTour = showEditorUntilLaunchCount (*plugin, 2);
+    ASSERT_TRUE (withTour.isValid() && withoutTour.isValid());
+    const auto middle = withTour.getBounds().withSizeKeepingCentre (400, 240);
+    const juce::Colour card (0xff0e1629);
+    // (The editor's own dark panels come near that colour too: about 0.4 of the middle, against 0.8
+    // with the card over it.)
+    EXPECT_GT (shareOfPixelsNear (withTour, middle, card), 0.7f) << "no dialog over the middle of the window";
+    EXPECT_LT (shareOfPixelsNear (withoutTour, middle, card), 0.5f);
+
+    RecordProperty ("xErrors", WindowSystem::xErrorCount().load());
+}
+
+TEST_F (HostEditorTest, EditorsBuiltAndDroppedUnshownLeaveTheLaunchToTheOneShown)
+{
+    // Probes, and editors built for a window and dropped before it shows, some living through ticks.
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE (plugin->hasEditor());
+        pumpFor (i * 100);
+    }
+
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        pumpFor (300);
+        WindowSystem::drainMessages();
+        editor.reset();
+    }
+
+    pumpFor (100);
+    EXPECT_GE (countLogLines ("Editor constructor end"), 5) << "fewer editors built than the host asked for";
+    EXPECT_EQ (liveEditors(), 0);
+    EXPECT_EQ (firstLaunchRecord (*plugin).launchCount, 0);
+    EXPECT_FALSE (firstLaunchRecord (*plugin).tourSeen);
+
+    showEditorUntilLaunchCount (*plugin, 1);
+    EXPECT_TRUE (firstLaunchRecord (*plugin).tourSeen);
+    pumpFor (300);
+    EXPECT_EQ (firstLaunchRecord (*plugin).launchCount, 1);
+
     RecordProperty ("xErrors", WindowSystem::xErrorCount().load());
 }

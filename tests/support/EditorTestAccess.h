@@ -2,11 +2,15 @@
 
 #include "editor/PluginEditor.h"
 
+#include <utility>
+#include <vector>
+
 /** The editor's private members as the tests see them: one shared definition for every test file
     (the editor befriends this struct), so no two files can define it differently. */
 struct EditorTestAccess
 {
     using Editor = MoraventAudioProcessorEditor;
+    using DelayedCall = Editor::DelayedCall;
 
     /** One tick of the editor's 8 Hz timer, run at once. */
     static void tick (Editor& e)                            { e.timerCallback(); }
@@ -36,4 +40,16 @@ struct EditorTestAccess
     static juce::PopupMenu createSettingsMenu (Editor& e)   { return e.createSettingsMenu(); }
     static void handleSettingsMenuResult (Editor& e, int r) { e.handleSettingsMenuResult (r); }
     static void maybeShowFirstLaunchPrompts (Editor& e)     { e.maybeShowFirstLaunchPrompts(); }
+    static void recordFirstLaunch (Editor& e)               { (void) e.recordFirstLaunch(); }
+
+    static void showAboutDialog (Editor& e)                 { e.showAboutDialog(); }
+    static void showQuickTour (Editor& e)                   { e.showQuickTour(); }
+    static void showDonationPrompt (Editor& e)              { e.showDonationPrompt(); }
+    static std::vector<EditorDialogs::DialogWindow*> openDialogs (const Editor& e) { return e.dialogOwner.openDialogs(); }
+
+    /** Replaces the editor's delayed-call scheduler (Panic's caption); returns the one it replaced. */
+    static DelayedCall setDelayedCallScheduler (DelayedCall scheduler)
+    {
+        return std::exchange (Editor::scheduleDelayedCall, scheduler);
+    }
 };
