@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the build's Debian packages and fetches JUCE 8.0.6 (Debian's source package
-# from the trixie suite) into a cache folder outside the clone. Idempotent: a second run
-# reuses the cached JUCE source and installs nothing already present.
+# from the trixie suite) into a cache folder outside the clone, then applies the patches in
+# scripts/patches/ to it. Idempotent: a second run reuses the cached JUCE source and installs
+# nothing already present; when the patches change, JUCE is unpacked and patched afresh.
 # Prints the JUCE source folder on its last line.
 set -euo pipefail
 
 JUCE_WANTED_VERSION="8.0.6+ds-2"
 CACHE_ROOT="${ORBELUNE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velko-orbelune}"
-JUCE_DIR="$CACHE_ROOT/juce-8.0.6"
+PATCH_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/patches"
+# The patched tree has a folder of its own, so that an unpatched one left by an earlier set-up
+# is never taken for it; the checksums of the patches it carries are kept inside it.
+JUCE_DIR="$CACHE_ROOT/juce-8.0.6-patched"
+PATCH_STAMP="$JUCE_DIR/.orbelune-juce-patches"
 
 PACKAGES=(
     g++ cmake ninja-build pkg-config dpkg-dev ca-certificates
@@ -85,9 +90,20 @@ find_mirror()
     echo "${uri%/}"
 }
 
-fetch_juce()
+# The checksums of the patches, in the order they are applied.
+patch_checksums()
 {
-    if [ -f "$JUCE_DIR/.orbelune-juce-version" ] && [ -f "$JUCE_DIR/CMakeLists.txt" ]; then
+    (cd "$PATCH_DIR" && sha256sum -- *.patch)
+}
+
+# Downloads Debian's JUCE source package into the cache, unless it is there already, and prints
+# its .dsc file.
+download_juce()
+{
+    local dsc="$CACHE_ROOT/download/juce_$JUCE_WANTED_VERSION.dsc"
+    [ -f "$dsc" ] || dsc=$(ls "$CACHE_ROOT"/download/juce_*.dsc 2>/dev/null | head -n 1 || true)
+    if [ -n "$dsc" ]; then
+        echo "$dsc"
         return
     fi
 
@@ -101,7 +117,7 @@ fetch_juce()
     local apt_opts=(-o APT::Sandbox::User=root -o "Dir::Etc::SourceList=$src_list" -o Dir::Etc::SourceParts=/dev/null
                     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
     log "reading the trixie source index"
-    apt-get "${apt_opts[@]}" -qq update
+    apt-get "${apt_opts[@]}" -qq update >&2
 
     local version="$JUCE_WANTED_VERSION"
     if ! apt-cache "${apt_opts[@]}" showsrc juce 2>/dev/null | grep -q "^Version: $version\$"; then
@@ -114,15 +130,48 @@ fetch_juce()
         log "juce $JUCE_WANTED_VERSION is gone; using $version"
     fi
 
-    log "downloading and unpacking juce $version"
-    (cd "$CACHE_ROOT/download" && apt-get "${apt_opts[@]}" -qq source --download-only "juce=$version")
-    local dsc
-    dsc=$(ls "$CACHE_ROOT"/download/juce_*.dsc | head -n 1)
+    log "downloading juce $version"
+    (cd "$CACHE_ROOT/download" && apt-get "${apt_opts[@]}" -qq source --download-only "juce=$version" >&2)
+    ls "$CACHE_ROOT"/download/juce_*.dsc | head -n 1
+}
+
+fetch_juce()
+{
+    local checksums
+    checksums=$(patch_checksums)
+    if [ -f "$JUCE_DIR/.orbelune-juce-version" ] && [ -f "$JUCE_DIR/CMakeLists.txt" ] \
+        && [ "$(cat "$PATCH_STAMP" 2>/dev/null)" = "$checksums" ]; then
+        return
+    fi
+
+    local dsc version
+    dsc=$(download_juce)
+    version=$(sed -n 's/^Version: //p' "$dsc" | head -n 1)
+
+    # Unpacked and patched beside the final folder, which is replaced only once all went well.
+    log "unpacking juce $version"
     rm -rf "$JUCE_DIR.tmp"
-    dpkg-source --no-check -x "$dsc" "$JUCE_DIR.tmp" >/dev/null
+    if ! dpkg-source --no-check -x "$dsc" "$JUCE_DIR.tmp" >/dev/null; then
+        # A download cut short earlier: fetch the package again, once.
+        log "the cached juce source package does not unpack; downloading it again"
+        rm -rf "$JUCE_DIR.tmp" "$CACHE_ROOT"/download/juce_*
+        dsc=$(download_juce)
+        version=$(sed -n 's/^Version: //p' "$dsc" | head -n 1)
+        dpkg-source --no-check -x "$dsc" "$JUCE_DIR.tmp" >/dev/null
+    fi
+    local patch_file
+    for patch_file in "$PATCH_DIR"/*.patch; do
+        log "applying ${patch_file##*/}"
+        if ! patch -p1 --batch --forward --quiet --no-backup-if-mismatch -d "$JUCE_DIR.tmp" < "$patch_file" >&2; then
+            log "${patch_file##*/} does not apply to juce $version"
+            rm -rf "$JUCE_DIR.tmp"
+            exit 1
+        fi
+    done
+    echo "$version" > "$JUCE_DIR.tmp/.orbelune-juce-version"
+    echo "$checksums" > "$JUCE_DIR.tmp/${PATCH_STAMP##*/}"
     rm -rf "$JUCE_DIR"
     mv "$JUCE_DIR.tmp" "$JUCE_DIR"
-    echo "$version" > "$JUCE_DIR/.orbelune-juce-version"
 }
 
 log "packages: checking ${#PACKAGES[@]} Debian packages"

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -34,10 +35,17 @@ struct LoggerHolder
 LoggerHolder logger;
 juce::CriticalSection loggerLock;
 
-/*  JUCE's crash handler is a signal handler inside this module. Once the host unloads the module, a
-    later crash anywhere in the host would jump into unmapped code; so when this module goes, the
-    handlers found before ours are put back, but only where ours is still the one installed (a host
-    or another plug-in may have installed its own since). */
+void handleCrashSignal (int signal, siginfo_t* info, void* context);
+
+/*  The crash handler is a guest in the host's process. When a fatal signal arrives it writes the
+    report and then hands the signal on to whatever was installed before it (the host's own crash
+    handling, or the default action), so the process ends as it would have without this plug-in: by
+    the original signal.
+
+    The handler lives inside this module. Once the host unloads the module, a later crash anywhere
+    in the host would jump into unmapped code; so when this module goes, the handlers found before
+    ours are put back, but only where ours is still the one installed (a host or another plug-in may
+    have installed its own since). */
 class CrashHandlerInstallation
 {
 public:
@@ -46,15 +54,48 @@ public:
         for (size_t i = 0; i < std::size (signals); ++i)
             ::sigaction (signals[i], nullptr, &previous[i]);
 
-        juce::SystemStats::setApplicationCrashHandler (DebugLog::writeCrashReport);
+        struct sigaction action {};
+        action.sa_sigaction = handleCrashSignal;
+        ::sigemptyset (&action.sa_mask);
+        // No SA_RESTART: a system call the signal interrupts is not restarted. SA_ONSTACK: where
+        // the host gave the thread an alternate signal stack, a stack overflow still reaches the
+        // report and, through it, the host's own handler.
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
 
         for (size_t i = 0; i < std::size (signals); ++i)
+        {
+            ::sigaction (signals[i], &action, nullptr);
             ::sigaction (signals[i], nullptr, &ours[i]);
+        }
 
         installed = true;
     }
 
+    /** Called from our handler once the report is written. The handlers found before ours are put
+        back for every signal, so whatever the host's handling does next (often an abort) goes
+        straight to it and no second report follows the first. */
+    void handOn (int signal, const siginfo_t* info) const noexcept
+    {
+        putBackPrevious();
+
+        // The signal is sent once more, with its original information. It stays pending while this
+        // handler runs and reaches the handler put back (or the default action) as this one returns,
+        // as it would have without us. A fault that nothing mends then happens again when the
+        // instruction runs again, and the kernel delivers that one too.
+        const auto threadId = (pid_t) ::syscall (SYS_gettid);
+
+        if (info == nullptr
+             || ::syscall (SYS_rt_tgsigqueueinfo, ::getpid(), threadId, signal, info) != 0)
+            ::raise (signal);
+    }
+
     ~CrashHandlerInstallation()
+    {
+        putBackPrevious();
+    }
+
+private:
+    void putBackPrevious() const noexcept
     {
         if (! installed)
             return;
@@ -68,7 +109,6 @@ public:
         }
     }
 
-private:
     static bool sameHandler (const struct sigaction& a, const struct sigaction& b) noexcept
     {
         const auto siginfo = (a.sa_flags & SA_SIGINFO) != 0;
@@ -79,7 +119,7 @@ private:
         return siginfo ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
     }
 
-    // The signals JUCE installs its handler for.
+    // The fatal signals a crash report is written for.
     static constexpr int signals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
     struct sigaction previous[std::size (signals)] {};
     struct sigaction ours[std::size (signals)] {};
@@ -87,6 +127,12 @@ private:
 };
 
 CrashHandlerInstallation crashHandler;
+
+void handleCrashSignal (int signal, siginfo_t* info, void*)
+{
+    DebugLog::writeCrashReport (nullptr);
+    crashHandler.handOn (signal, info);
+}
 
 // Lets DebugLog::write skip the lock once the log is open; set only after the header lines, so a
 // racing first caller waits on the lock and its line follows them.

@@ -10,5 +10,7 @@ public:
     static juce::File getLogFile();
     static void initialise();
     static void write (const juce::String& message);
+    /** Appends the crash line and backtrace; called by the crash handler, which then hands the
+        signal on to the handler found before it. Ignores its argument. */
     static void writeCrashReport (void*);
 };

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,7 +120,8 @@ protected:
         std::ofstream (path, std::ios::binary | std::ios::trunc) << content;
     }
 
-    /** Runs work in a forked child and returns its wait status; the child exits 0 if work returns. */
+    /** Runs work in a forked child and returns its wait status (-1 if it did not end within ten
+        seconds); the child exits 0 if work returns. */
     int runInChild (const std::function<void()>& work)
     {
         startMs = juce::Time::currentTimeMillis();
@@ -127,6 +129,10 @@ protected:
 
         if (pid == 0)
         {
+            // A child that ends by a crash signal would otherwise leave a core file behind.
+            const rlimit noCoreFile {};
+            ::setrlimit (RLIMIT_CORE, &noCoreFile);
+
             ::setenv ("HOME", home.c_str(), 1);
             ::setenv ("TZ", childTimeZone, 1);
             ::tzset();
@@ -134,8 +140,26 @@ protected:
             ::_exit (0);
         }
 
+        // A crash handler that loops (a fault it returns to, again and again) fails the test in
+        // seconds rather than hanging it.
         int status = -1;
-        ::waitpid (pid, &status, 0);
+        auto ended = false;
+
+        for (int waited = 0; waited < 1000 && ! ended; ++waited)
+        {
+            ended = ::waitpid (pid, &status, WNOHANG) == pid;
+
+            if (! ended)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        if (! ended)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+            status = -1;
+        }
+
         endMs = juce::Time::currentTimeMillis();
         return status;
     }
@@ -208,10 +232,13 @@ bool exitedCleanly (int status)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
-bool killedBySigkill (int status)
+bool killedBy (int status, int signal)
 {
-    return WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL;
+    return WIFSIGNALED (status) && WTERMSIG (status) == signal;
 }
+
+// Out of the compiler's sight, so the write below stays a real memory fault.
+int* volatile unmappedAddress = reinterpret_cast<int*> (16);
 
 TEST_F (DebugLogTest, FirstWriteOpensTheLogWithBannerAndHeaderLines)
 {
@@ -326,24 +353,34 @@ TEST_F (DebugLogTest, UnwritableLogFolderLosesTheLogAndNothingElse)
         DebugLog::write ("lost too");
     })));
 
-    EXPECT_TRUE (killedBySigkill (runInChild ([]
+    EXPECT_TRUE (killedBy (runInChild ([]
     {
         DebugLog::write ("lost");
         std::raise (SIGSEGV);
-    })));
+    }), SIGSEGV));
 
     EXPECT_TRUE (std::filesystem::is_regular_file (logFolder()));
     EXPECT_EQ (readFile (logFolder()), blocker);
 }
 
-TEST_F (DebugLogTest, CrashAppendsTimestampedLineBacktraceAndEmptyLineThenDies)
+// With nothing installed before it, the handler leaves the ending to the default action: the process
+// ends by the signal that crashed it, whether the signal was sent or raised by a faulting instruction.
+TEST_F (DebugLogTest, CrashAppendsTimestampedLineBacktraceAndEmptyLineThenDiesByItsSignal)
 {
-    const std::vector<std::pair<const char*, void (*)()>> crashes {
-        { "segmentation fault", [] { std::raise (SIGSEGV); } },
-        { "abort", [] { std::abort(); } },
+    struct Crash
+    {
+        const char* name;
+        void (*crash)();
+        int signal;
     };
 
-    for (const auto& [name, crash] : crashes)
+    const Crash crashes[] {
+        { "raised segmentation fault", [] { std::raise (SIGSEGV); }, SIGSEGV },
+        { "abort", [] { std::abort(); }, SIGABRT },
+        { "write to an unmapped address", [] { *unmappedAddress = 1; }, SIGSEGV },
+    };
+
+    for (const auto& [name, crash, signal] : crashes)
     {
         SCOPED_TRACE (name);
         std::filesystem::remove (logPath());
@@ -354,7 +391,7 @@ TEST_F (DebugLogTest, CrashAppendsTimestampedLineBacktraceAndEmptyLineThenDies)
             crash();
         });
 
-        EXPECT_TRUE (killedBySigkill (status)) << "wait status " << status;
+        EXPECT_TRUE (killedBy (status, signal)) << "wait status " << status;
 
         const auto content = readFile (logPath());
         const auto endOfLines = content.rfind ("\r\n");
