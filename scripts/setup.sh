@@ -15,7 +15,7 @@ JUCE_DIR="$CACHE_ROOT/juce-8.0.6-patched"
 PATCH_STAMP="$JUCE_DIR/.orbelune-juce-patches"
 
 PACKAGES=(
-    g++ cmake ninja-build pkg-config dpkg-dev ca-certificates
+    g++ cmake ninja-build pkg-config dpkg-dev patch ca-certificates
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
     libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +143,14 @@ public:
         server = ::fork();
         if (server == 0)
         {
+            // The server must not outlive a test that crashes, nor hold CTest's output pipes open:
+            // CTest would wait for them until its timeout.
+            ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+            if (const auto devNull = ::open ("/dev/null", O_RDWR); devNull >= 0)
+            {
+                ::dup2 (devNull, STDOUT_FILENO);
+                ::dup2 (devNull, STDERR_FILENO);
+            }
             ::close (ready[0]);
             const auto fd = std::to_string (ready[1]);
             ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1280x24", "-nolisten", "tcp",
