@@ -45,7 +45,8 @@ void clickTab (WaveformDisplay& display, int view)
                                          {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &display, &display, now, position, now, 1, false));
 }
 
-/** Time per paint of one view at the editor's size into a software image. The chord keeps playing
+/** Time per paint of one view at the editor's size into a software image, after a first paint has
+    built what the display keeps. The chord keeps playing
     between paints (untimed), so the OUTPUT and SPECTRUM views see new data at every paint as they
     do in a host; with `knobMoving`, a tuning parameter changes before every BUILD paint. */
 void paintView (benchmark::State& state, int view, bool light, bool knobMoving)
@@ -58,6 +59,12 @@ void paintView (benchmark::State& state, int view, bool light, bool knobMoving)
 
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     float fine = 0.0f;
+
+    // A first paint builds what the display keeps between paints, as the first frame in a host does.
+    {
+        juce::Graphics g (image);
+        display.paintEntireComponent (g, true);
+    }
 
     for (auto _ : state)
     {

@@ -103,14 +103,14 @@ MoraventAudioProcessorEditor::MoraventAudioProcessorEditor (MoraventAudioProcess
 
     addAndMakeVisible (waveformDisplay);
 
-    // These children change only when they repaint themselves (a control's value or hover, a new
-    // hint) or when the theme changes (see applyThemeFlags), so each keeps its last rendering and
-    // the 8 Hz full repaint composites it instead of drawing it again. The preset browser is left
-    // out: it shows the preset state, which has no listener, at each repaint.
-    brandTitle.setBufferedToImage (true);
-    hintPanel.setBufferedToImage (true);
-    for (auto& panel : sectionPanels)
-        panel->setBufferedToImage (true);
+    // The children other than the visual lab change only when they repaint themselves (a value, a
+    // hover, a new hint or caption), when the theme changes (see applyThemeFlags) or, for the
+    // preset browser, when the preset it shows changes (see timerCallback). So each keeps its last
+    // rendering, drawn over a copy of the background beneath it, and a repaint around it
+    // composites that instead of drawing it again. The visual lab keeps its static layers the same
+    // way.
+    waveformDisplay.setBackdrop (&backgroundLayer);
+    setPaintCachesEnabled (true);
 
     setSize (baseWidth, baseHeight);
     startTimerHz (8);
@@ -136,6 +136,21 @@ bool MoraventAudioProcessorEditor::areHintsOn() const
     return Parameters::getParameterPlainValue (processorRef.apvts, "ui.hints") > 0.5f;
 }
 
+template <typename Function>
+void MoraventAudioProcessorEditor::forEachBufferedChild (Function&& function)
+{
+    for (auto* child : { static_cast<juce::Component*> (&brandTitle), static_cast<juce::Component*> (&makerLogo),
+                         static_cast<juce::Component*> (&presetBrowser), static_cast<juce::Component*> (&hintPanel),
+                         static_cast<juce::Component*> (&initButton), static_cast<juce::Component*> (&panicButton),
+                         static_cast<juce::Component*> (&themeButton), static_cast<juce::Component*> (&settingsButton),
+                         static_cast<juce::Component*> (&hintToggle), static_cast<juce::Component*> (&syncToggle),
+                         static_cast<juce::Component*> (&footerLink) })
+        function (*child);
+
+    for (auto& panel : sectionPanels)
+        function (*panel);
+}
+
 void MoraventAudioProcessorEditor::applyThemeFlags()
 {
     const auto light = isLightThemeParameterOn();
@@ -148,14 +163,13 @@ void MoraventAudioProcessorEditor::applyThemeFlags()
         waveformDisplay.repaint();
     }
 
-    // The buffered children were rendered in the other theme: render them again.
+    // Everything was drawn in the other theme: the buffered children render again, and the whole
+    // window repaints.
     if (bufferedChildrenTheme != (light ? 1 : 0))
     {
         bufferedChildrenTheme = light ? 1 : 0;
-        brandTitle.repaint();
-        hintPanel.repaint();
-        for (auto& panel : sectionPanels)
-            panel->repaint();
+        forEachBufferedChild ([] (juce::Component& child) { child.repaint(); });
+        repaint();
     }
 }
 
@@ -201,13 +215,20 @@ void MoraventAudioProcessorEditor::timerCallback()
         lastUiScalePercent = percent;
         const auto scale = (float) percent / 100.0f;
         setSize (juce::roundToInt ((float) baseWidth * scale), juce::roundToInt ((float) baseHeight * scale));
+        repaint();
     }
 
+    // Only what changed is repainted: a new size, a new theme (applyThemeFlags) and a new hint
+    // state repaint the whole window, the controls and the hint panel repaint themselves when
+    // their values change, and the preset browser when the preset it shows changed.
     refreshTheme();
-    repaint();
+    repaintPresetBrowserIfChanged();
 
     if (hintPanel.isVisible() != areHintsOn())
+    {
         resized();
+        repaint();
+    }
 
     // A host may build editors it never shows: only one on screen counts as a launch.
     if (! firstLaunchChecked && isShowing())
@@ -217,10 +238,27 @@ void MoraventAudioProcessorEditor::timerCallback()
     }
 }
 
+void MoraventAudioProcessorEditor::repaintPresetBrowserIfChanged()
+{
+    const auto current = processorRef.presetManager.getCurrentPreset();
+    if (current.currentCategory == presetShownCategory && current.currentPresetName == presetShownName
+        && current.currentDescription == presetShownDescription)
+        return;
+
+    presetShownCategory = current.currentCategory;
+    presetShownName = current.currentPresetName;
+    presetShownDescription = current.currentDescription;
+    presetBrowser.repaint();
+}
+
 void MoraventAudioProcessorEditor::resized()
 {
     if (heartbeatCount == 0)
         DebugLog::write ("Editor resized width=" + juce::String (getWidth()) + " height=" + juce::String (getHeight()));
+
+    // An open dialog stays centred over the window when "ui.size" changes under it.
+    for (auto* dialog : dialogOwner.openDialogs())
+        dialog->setCentrePosition (getLocalBounds().getCentre());
 
     auto area = getLocalBounds().reduced (18);
 
@@ -292,26 +330,81 @@ void MoraventAudioProcessorEditor::paint (juce::Graphics& g)
     applyThemeFlags();
     const auto light = activeLightTheme;
 
-    // The layers depend only on size and theme: render them once at the display's scale and blit.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto cacheWidth = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
-    const auto cacheHeight = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+    const juce::Graphics::ScopedSaveState state (g);
+    excludeOpaqueChildren (g);
 
-    if (backgroundCache.isNull() || backgroundCache.getWidth() != cacheWidth || backgroundCache.getHeight() != cacheHeight
-        || backgroundCacheLight != light || ! juce::approximatelyEqual (backgroundCacheScale, scale))
+    const auto drawLayers = [this, light] (juce::Graphics& layer)
     {
-        backgroundCache = juce::Image (juce::Image::RGB, cacheWidth, cacheHeight, false, juce::SoftwareImageType());
-        juce::Graphics cacheGraphics (backgroundCache);
-        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
-        paintBackgroundLayers (cacheGraphics, (float) getWidth(), (float) getHeight(), light);
-        backgroundCacheLight = light;
-        backgroundCacheScale = scale;
+        paintBackgroundLayers (layer, (float) getWidth(), (float) getHeight(), light);
+    };
+
+    if (! paintCachesEnabled)
+    {
+        drawLayers (g);
+        return;
     }
 
-    if (juce::approximatelyEqual (scale, 1.0f))
-        g.drawImageAt (backgroundCache, 0, 0);
-    else
-        g.drawImage (backgroundCache, getLocalBounds().toFloat());
+    // The layers depend only on size, theme and display scale: rendered once, then composited.
+    if (backgroundLight != light)
+    {
+        backgroundLight = light;
+        backgroundLayer.invalidate();
+    }
+
+    backgroundLayer.paint (g, *this, getLocalBounds(), drawLayers);
+}
+
+void MoraventAudioProcessorEditor::excludeOpaqueChildren (juce::Graphics& g)
+{
+    if (paintCachesEnabled)
+    {
+        // Each kept child, and the visual lab's kept layer, holds a copy of the background beneath
+        // it (the background layer is its backdrop) and is opaque. Only the large ones are left
+        // out of the clip: every hole costs the clip some work, more than the small ones save.
+        const auto excludeKept = [this, &g] (juce::Component& child)
+        {
+            if (child.isVisible() && child.getAlpha() >= 1.0f && getLocalBounds().contains (child.getBounds()))
+                g.excludeClipRegion (child.getBounds());
+        };
+
+        for (auto& panel : sectionPanels)
+            excludeKept (*panel);
+        excludeKept (hintPanel);
+        excludeKept (waveformDisplay);
+        return;
+    }
+
+    // Drawn directly, a glass panel's body is opaque from its rounded rim inwards (corners of 7
+    // points), and the visual lab's plot inside its own rounded edge.
+    constexpr int glassRim = 8;
+
+    const auto excludeGlass = [&g] (const juce::Component& child)
+    {
+        if (child.isVisible())
+            g.excludeClipRegion (child.getBounds().reduced (glassRim));
+    };
+
+    for (const auto& panel : sectionPanels)
+        excludeGlass (*panel);
+    excludeGlass (hintPanel);
+    excludeGlass (presetBrowser);
+
+    if (waveformDisplay.isVisible())
+        g.excludeClipRegion (waveformDisplay.getOpaqueArea() + waveformDisplay.getPosition());
+}
+
+void MoraventAudioProcessorEditor::setPaintCachesEnabled (bool enabled)
+{
+    paintCachesEnabled = enabled;
+    backgroundLayer.release();
+
+    forEachBufferedChild ([this, enabled] (juce::Component& child)
+    {
+        child.setCachedComponentImage (enabled ? new PixelAlignedComponentCache (child, &backgroundLayer) : nullptr);
+    });
+
+    waveformDisplay.setLayerCachingEnabled (enabled);
+    repaint();
 }
 
 void MoraventAudioProcessorEditor::paintBackgroundLayers (juce::Graphics& g, float w, float h, bool light) const

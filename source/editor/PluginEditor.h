@@ -5,6 +5,7 @@
 #include "EditorDialogs.h"
 #include "GlassPanel.h"
 #include "HintPanel.h"
+#include "PixelAlignedCache.h"
 #include "PresetBrowser.h"
 #include "SectionComponent.h"
 #include "WaveformDisplay.h"
@@ -65,6 +66,23 @@ private:
     /** The layers behind the children that change only with size, theme and display scale. */
     void paintBackgroundLayers (juce::Graphics& g, float width, float height, bool light) const;
 
+    /** Keeps the background, every child but the visual lab, and the visual lab's static layers
+        as images on whole device pixels (on), or draws them afresh at every paint (off; tests
+        compare the two). */
+    void setPaintCachesEnabled (bool enabled);
+
+    /** Runs `function` on every child kept as an image: all but the visual lab, which keeps its
+        own static layers. */
+    template <typename Function>
+    void forEachBufferedChild (Function&& function);
+
+    /** Leaves out of the clip the parts of the window that children cover with opaque paint. */
+    void excludeOpaqueChildren (juce::Graphics& g);
+
+    /** The preset browser shows preset state that tells no one when it changes: it repaints when
+        that state differs from what it was last asked to show. */
+    void repaintPresetBrowserIfChanged();
+
     std::unique_ptr<SectionComponent> createOscillatorSection (int oscillatorNumber);
     std::unique_ptr<SectionComponent> createMixerSection();
     std::unique_ptr<SectionComponent> createFilterSection();
@@ -104,6 +122,11 @@ private:
     MoraventAudioProcessor& processorRef;
 
     BasicLookAndFeel basicLookAndFeel;
+
+    // The background layers, rendered once per size, theme and display scale. The kept children
+    // draw over a copy of it, so it is declared before them and outlives them.
+    PixelAlignedLayer backgroundLayer { true };
+
     BrandTitleComponent brandTitle;
     juce::ImageComponent makerLogo;
     PresetBrowser presetBrowser { processorRef };
@@ -130,11 +153,12 @@ private:
     int lastUiScalePercent = 100;
     int lastLogoTheme = -1;
 
-    // The background layers, rendered once per size, theme and display scale.
-    juce::Image backgroundCache;
-    bool backgroundCacheLight = false;
-    float backgroundCacheScale = 0.0f;
+    bool backgroundLight = false;
+    bool paintCachesEnabled = true;
     int bufferedChildrenTheme = -1;     // theme of the buffered children's renderings, -1 none yet
+
+    // What the preset browser was last asked to show.
+    juce::String presetShownCategory, presetShownName, presetShownDescription;
 
     // Last, so it goes first: a dialog still open when the host closes the editor goes with it.
     EditorDialogs::DialogOwner dialogOwner;

@@ -9,6 +9,7 @@ namespace
     constexpr float marginX = 18.0f;
     constexpr float marginY = 14.0f;
     constexpr float maxTabHeight = 34.0f;
+    constexpr float plotCornerRadius = 5.0f;
     constexpr int tabRowBottom = 48;    // clicks at or above this y pick a tab
 
     const char* const tabCaptions[] = { "BUILD", "OUTPUT", "SPECTRUM" };
@@ -20,9 +21,8 @@ namespace
 WaveformDisplay::WaveformDisplay (const ScopeBuffer& scopeBufferToShow, juce::AudioProcessorValueTreeState& parameterState)
     : scopeBuffer (scopeBufferToShow), apvts (parameterState)
 {
-    // Room for every point up front, so building the traces never allocates while painting.
+    // Room for every point up front, so building the paths never allocates while painting.
     constexpr int coordinatesPerPoint = 3;
-    trace.preallocateSpace (coordinatesPerPoint * ScopeBuffer::size);
     spectrumPath.preallocateSpace (coordinatesPerPoint * (SpectrumAnalysis::numPathPoints + 3));
     for (auto& path : buildPaths)
         path.preallocateSpace (coordinatesPerPoint * BuildWaveform::numPoints);
@@ -38,6 +38,11 @@ WaveformDisplay::~WaveformDisplay()
 
 void WaveformDisplay::timerCallback()
 {
+    // The BUILD view changes only with its parameters (a new view, size or theme repaints by
+    // itself): while they stay as painted, there is nothing to draw again.
+    if (viewMode == buildView && buildPainted && buildParameters.read() == buildStrokesSettings)
+        return;
+
     repaint();
 }
 
@@ -61,10 +66,25 @@ juce::Colour WaveformDisplay::themed (juce::uint32 dark, juce::uint32 light) con
     return juce::Colour (lightTheme ? light : dark);
 }
 
-bool WaveformDisplay::BackgroundKey::operator== (const BackgroundKey& other) const noexcept
+juce::Rectangle<float> WaveformDisplay::plotArea() const noexcept
 {
-    return width == other.width && height == other.height && view == other.view && light == other.light
-        && juce::exactlyEqual (pixelScale, other.pixelScale);
+    const auto contentHeight = std::max (0.0f, (float) getHeight() - 2.0f * marginY);
+    const auto tabHeight = std::min (contentHeight, maxTabHeight);
+    return { marginX, marginY + tabHeight + 6.0f, std::max (0.0f, (float) getWidth() - 2.0f * marginX),
+             std::max (0.0f, contentHeight - tabHeight - 12.0f) };
+}
+
+juce::Rectangle<int> WaveformDisplay::getOpaqueArea() const
+{
+    // The plot is filled opaque inside corners of 5 points.
+    return plotArea().reduced (plotCornerRadius + 1.0f).getLargestIntegerWithin().toNearestInt();
+}
+
+void WaveformDisplay::setLayerCachingEnabled (bool enabled)
+{
+    layerCachingEnabled = enabled;
+    background.release();
+    repaint();
 }
 
 void WaveformDisplay::strokeInto (juce::Path& stroke, const juce::Path& path, const juce::PathStrokeType& type, float pixelScale)
@@ -79,11 +99,7 @@ void WaveformDisplay::paint (juce::Graphics& g)
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     drawBackground (g);
 
-    const auto contentHeight = std::max (0.0f, (float) getHeight() - 2.0f * marginY);
-    const auto tabHeight = std::min (contentHeight, maxTabHeight);
-    const auto plot = juce::Rectangle<float> (marginX, marginY + tabHeight + 6.0f,
-                                              std::max (0.0f, (float) getWidth() - 2.0f * marginX),
-                                              std::max (0.0f, contentHeight - tabHeight - 12.0f));
+    const auto plot = plotArea();
     const auto traceArea = plot.reduced (12.0f);
     const auto view = viewMode == buildView ? buildView : viewMode == outputView ? outputView : spectrumView;
 
@@ -103,29 +119,20 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
 void WaveformDisplay::drawBackground (juce::Graphics& g)
 {
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const BackgroundKey key { getWidth(), getHeight(), viewMode, lightTheme, pixelScale };
-
-    if (key.width <= 0 || key.height <= 0 || ! (pixelScale > 0.0f))
+    if (! layerCachingEnabled)
     {
         paintBackground (g);
         return;
     }
 
-    if (! (key == backgroundKey) || ! background.isValid())
+    if (backgroundView != viewMode || backgroundLight != lightTheme)
     {
-        background = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) key.width * pixelScale),
-                                  juce::roundToInt ((float) key.height * pixelScale), true);
-        juce::Graphics backgroundGraphics (background);
-        backgroundGraphics.addTransform (juce::AffineTransform::scale (pixelScale));
-        paintBackground (backgroundGraphics);
-        backgroundKey = key;
+        backgroundView = viewMode;
+        backgroundLight = lightTheme;
+        background.invalidate();
     }
 
-    if (juce::exactlyEqual (pixelScale, 1.0f))
-        g.drawImageAt (background, 0, 0);
-    else
-        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / pixelScale));
+    background.paint (g, *this, getLocalBounds(), [this] (juce::Graphics& layer) { paintBackground (layer); });
 }
 
 void WaveformDisplay::paintBackground (juce::Graphics& g) const
@@ -164,10 +171,9 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
         g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
     }
 
-    const auto plot = juce::Rectangle<float> (marginX, marginY + tabHeight + 6.0f, contentWidth,
-                                              std::max (0.0f, contentHeight - tabHeight - 12.0f));
+    const auto plot = plotArea();
     g.setColour (themed (0xff050a12, 0xfff9fbfe));
-    g.fillRoundedRectangle (plot, 5.0f);
+    g.fillRoundedRectangle (plot, plotCornerRadius);
 
     g.setColour (themed (0x22d8fbff, 0x334f6174));
     if (plot.getRight() - 8.0f > plot.getX() + 8.0f)
@@ -186,43 +192,65 @@ void WaveformDisplay::paintOutput (juce::Graphics& g, juce::Rectangle<float> are
     const auto centre = area.getY() + 0.5f * area.getHeight();
     const auto amplitude = 0.42f * area.getHeight();
     const auto lastIndex = (float) (ScopeBuffer::size - 1);
+    const auto pointAt = [&] (int i)
+    {
+        return juce::Point<float> (area.getX() + area.getWidth() * (float) i / lastIndex,
+                                   centre - snapshot[(size_t) i] * amplitude);
+    };
 
-    trace.clear();
-    trace.startNewSubPath (area.getX(), centre - snapshot[0] * amplitude);
-    for (int i = 1; i < ScopeBuffer::size; ++i)
-        trace.lineTo (area.getX() + area.getWidth() * (float) i / lastIndex, centre - snapshot[(size_t) i] * amplitude);
-
-    strokeInto (glowStroke, trace, { 8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+    // The glow: 8 wide with round ends; the line: 2 wide, ending square at both edges.
+    glowOutline.clear();
+    outliner.addTo (glowOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), 8.0f,
+                    TraceOutline::Ends::round, pixelScale, 1);
     g.setColour (themed (0x3d57f6ff, 0x2e21aef4));
-    g.fillPath (glowStroke);
+    g.fillPath (glowOutline);
 
-    strokeInto (lineStroke, trace, { 2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt }, pixelScale);
+    lineOutline.clear();
+    outliner.addTo (lineOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), 2.0f,
+                    TraceOutline::Ends::flat, pixelScale, 2);
     g.setColour (themed (0xfff4feff, 0xff3f5966));
-    g.fillPath (lineStroke);
+    g.fillPath (lineOutline);
 }
 
 void WaveformDisplay::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
 {
     SpectrumAnalysis::update (snapshot.data(), fftData.data(), smoothedSpectrum.data(), forwardFFT, window);
 
-    const auto lastPoint = (float) (SpectrumAnalysis::numPathPoints - 1);
-    spectrumPath.clear();
-    spectrumPath.startNewSubPath (area.getX(), area.getBottom());
-    for (int j = 0; j < SpectrumAnalysis::numPathPoints; ++j)
+    // Point 0 and the last point close the shape on the baseline; the others follow the spectrum.
+    const auto numPoints = SpectrumAnalysis::numPathPoints + 2;
+    const auto lastLevelPoint = (float) (SpectrumAnalysis::numPathPoints - 1);
+    const auto pointAt = [&] (int i)
     {
-        const auto t = (float) j / lastPoint;
+        if (i == 0)
+            return area.getBottomLeft();
+        if (i == numPoints - 1)
+            return area.getBottomRight();
+
+        const auto j = i - 1;
         const auto level = smoothedSpectrum[(size_t) SpectrumAnalysis::binForPoint (j)];
-        spectrumPath.lineTo (area.getX() + t * area.getWidth(), area.getBottom() - level * area.getHeight() * 0.95f);
-    }
-    spectrumPath.lineTo (area.getRight(), area.getBottom());
+        return juce::Point<float> (area.getX() + (float) j / lastLevelPoint * area.getWidth(),
+                                   area.getBottom() - level * area.getHeight() * 0.95f);
+    };
+
+    spectrumPath.clear();
+    spectrumPath.startNewSubPath (pointAt (0));
+    for (int i = 1; i < numPoints; ++i)
+        spectrumPath.lineTo (pointAt (i));
     spectrumPath.closeSubPath();
 
     g.setColour (themed (0x3d57f6ff, 0x2921aef4));
     g.fillPath (spectrumPath);
 
-    strokeInto (lineStroke, spectrumPath, { 1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+    // The line, 1.4 wide, runs all round the shape: along the spectrum and up both ends (its
+    // outline), and back along the baseline (a band); one fill, so where they meet is drawn once.
+    constexpr float lineWidth = 1.4f;
+    lineOutline.clear();
+    outliner.addTo (lineOutline, numPoints, pointAt, area.getX(), area.getRight(), lineWidth,
+                    TraceOutline::Ends::round, pixelScale, 2);
+    lineOutline.addRectangle (area.getX() - 0.5f * lineWidth, area.getBottom() - 0.5f * lineWidth,
+                              area.getWidth() + lineWidth, lineWidth);
     g.setColour (themed (0xd1ffc15a, 0xd170808f));
-    g.fillPath (lineStroke);
+    g.fillPath (lineOutline);
 }
 
 void WaveformDisplay::paintBuild (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
@@ -265,6 +293,8 @@ void WaveformDisplay::paintBuild (juce::Graphics& g, juce::Rectangle<float> area
         buildStrokesArea = area;
         buildStrokesScale = pixelScale;
     }
+
+    buildPainted = true;
 
     const juce::uint32 colours[][2] = { { 0x3d57f6ff, 0x2e21aef4 }, { 0x38ff4fd8, 0x298d80ff },
                                         { 0x3d63ffb1, 0x2e44c987 }, { 0xffe9feff, 0xff3f5966 } };

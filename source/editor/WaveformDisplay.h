@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BuildWaveform.h"
+#include "PixelAlignedCache.h"
 #include "SpectrumAnalysis.h"
+#include "TraceOutline.h"
 #include "processor/ScopeBuffer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +31,18 @@ public:
     /** The view shown: 0 "BUILD", 1 "OUTPUT", 2 "SPECTRUM". */
     int getViewMode() const noexcept { return viewMode; }
 
+    /** The part of the display that its paint covers with opaque colour (the plot inside its
+        rounded corners): what lies behind it is never seen. */
+    juce::Rectangle<int> getOpaqueArea() const;
+
+    /** Keeps the panel, tabs, plot and grid as an image on whole device pixels (on, the default),
+        or draws them afresh at every paint (off; tests compare the two). */
+    void setLayerCachingEnabled (bool enabled);
+
+    /** The opaque layer the display is drawn over (its parent's background), copied into the kept
+        image so that the image is opaque and composites as a plain copy. Null: none. */
+    void setBackdrop (const PixelAlignedLayer* layerBeneath) noexcept { background.setBackdrop (layerBeneath); }
+
 private:
     void timerCallback() override;
 
@@ -48,6 +62,7 @@ public:
 
 private:
     juce::Colour themed (juce::uint32 dark, juce::uint32 light) const noexcept;
+    juce::Rectangle<float> plotArea() const noexcept;
     void paintBackground (juce::Graphics& g) const;
     void drawBackground (juce::Graphics& g);
     void paintOutput (juce::Graphics& g, juce::Rectangle<float> traceArea, float pixelScale);
@@ -62,23 +77,22 @@ private:
     // What does not change from one frame to the next is kept rather than drawn again: the panel,
     // tabs, plot and grid as an image at the display's pixel scale, and the BUILD view's strokes
     // until a parameter, the size or the scale changes. Paths keep their storage between paints.
-    struct BackgroundKey
-    {
-        int width = -1, height = -1, view = -1;
-        bool light = false;
-        float pixelScale = 0.0f;
-        bool operator== (const BackgroundKey& other) const noexcept;
-    };
+    PixelAlignedLayer background { false };
+    int backgroundView = -1;
+    bool backgroundLight = false;
+    bool layerCachingEnabled = true;
 
-    juce::Image background;
-    BackgroundKey backgroundKey;
+    // The live traces are filled as outlines built column by column (see TraceOutline), not
+    // stroked joint by joint.
+    TraceOutline outliner;
+    juce::Path spectrumPath, glowOutline, lineOutline;
 
-    juce::Path trace, spectrumPath, glowStroke, lineStroke;
     std::array<juce::Path, 3> buildPaths;           // oscillator 1, oscillator 2, sum
     std::array<juce::Path, 4> buildStrokes;         // in stroke order: osc 1, osc 2, sum glow, sum line
     BuildWaveform::Settings buildStrokesSettings;
     juce::Rectangle<float> buildStrokesArea;
     float buildStrokesScale = 0.0f;
+    bool buildPainted = false;                      // the BUILD view shows buildStrokesSettings
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)
 };

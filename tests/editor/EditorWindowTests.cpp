@@ -529,6 +529,9 @@ TEST_F (EditorWindowTest, TwoEditorsInDifferentThemesEachPaintTheirOwn)
 
 TEST_F (EditorWindowTest, BackgroundGradientStopsInBothThemes)
 {
+    // With hints off the centre falls in the gap between two sections: the editor leaves out of
+    // its own paint what its children cover opaquely, and nothing covers that gap.
+    set ("ui.hints", 0.0f);
     auto editor = openEditor();
     auto& e = *editor;
 

@@ -15,6 +15,7 @@ struct EditorTestAccess
     /** One tick of the editor's 8 Hz timer, run at once. */
     static void tick (Editor& e)                            { e.timerCallback(); }
     static void refreshTheme (Editor& e)                    { e.refreshTheme(); }
+    static void setPaintCachesEnabled (Editor& e, bool on)  { e.setPaintCachesEnabled (on); }
 
     static MoraventAudioProcessor& processor (Editor& e)    { return e.processorRef; }
     static BasicLookAndFeel& lookAndFeel (Editor& e)        { return e.basicLookAndFeel; }
