@@ -649,6 +649,12 @@ TEST_F (HeaderActionEditor, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLi
             EXPECT_GT (ComponentImage::countPixelsDifferentFrom (image, textArea, cardColour (image, dialog)),
                        text.getLayout().getNumLines() * 20) << "the text is not drawn";
 
+            // The host changes the window's size under the open dialog: it stays centred on it.
+            setParameter ("ui.size", 110.0f);
+            Access::tick (*editor);
+            ASSERT_EQ (editor->getWidth(), 1650);
+            EXPECT_LE (dialog.getBounds().getCentre().getDistanceFrom (editor->getLocalBounds().getCentre()), 1.0f);
+
             EXPECT_EQ (closeDialogs(), juce::StringArray { d.title });
         }
     }

@@ -4,14 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include <csignal>
-#include <cstdlib>
-
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -88,113 +81,88 @@ FirstLaunchRecord firstLaunchRecord (juce::AudioPluginInstance& instance)
     return { parameters->getIntAttribute ("orbeluneLaunchCount"), parameters->getBoolAttribute ("orbeluneTourSeen") };
 }
 
-/** What the X server shows in an area of the screen: the plug-in draws with its own copy of JUCE,
-    so the host sees its window only as pixels. Xlib is reached as WindowSystem reaches it. */
-juce::Image captureScreen (juce::Rectangle<int> area)
+/** Reads back what a window of the host's shows. The plug-in draws with its own copy of JUCE, so the
+    host sees its view only as pixels. Under a parallel CTest the one display is shared and another
+    test's window may lie over this one, so the window is redirected off screen (X's Composite
+    extension, automatic mode) from the moment it opens: the server then keeps all of its contents,
+    covered or not, and reads them back whole. Xlib is reached as WindowSystem reaches it. */
+class WindowReadBack
 {
-    auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY);
-    if (xlib == nullptr)
-        return {};
-
-    const auto openDisplay = reinterpret_cast<void* (*) (const char*)> (::dlsym (xlib, "XOpenDisplay"));
-    const auto closeDisplay = reinterpret_cast<int (*) (void*)> (::dlsym (xlib, "XCloseDisplay"));
-    const auto rootWindow = reinterpret_cast<unsigned long (*) (void*)> (::dlsym (xlib, "XDefaultRootWindow"));
-    const auto getImage = reinterpret_cast<void* (*) (void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)> (::dlsym (xlib, "XGetImage"));
-    const auto getPixel = reinterpret_cast<unsigned long (*) (void*, int, int)> (::dlsym (xlib, "XGetPixel"));
-    const auto destroyImage = reinterpret_cast<int (*) (void*)> (::dlsym (xlib, "XDestroyImage"));
-
-    juce::Image image;
-    if (openDisplay == nullptr || closeDisplay == nullptr || rootWindow == nullptr || getImage == nullptr
-        || getPixel == nullptr || destroyImage == nullptr)
-        return image;
-
-    if (auto* display = openDisplay (nullptr))
+public:
+    explicit WindowReadBack (juce::Component& window)
     {
+        auto* peer = window.getPeer();
+        xlib = ::dlopen ("libX11.so.6", RTLD_LAZY);
+        composite = ::dlopen ("libXcomposite.so.1", RTLD_LAZY);
+        if (peer == nullptr || xlib == nullptr || composite == nullptr)
+            return;
+
+        openDisplay = symbol<void* (*) (const char*)> (xlib, "XOpenDisplay");
+        closeDisplay = symbol<int (*) (void*)> (xlib, "XCloseDisplay");
+        sync = symbol<int (*) (void*, int)> (xlib, "XSync");
+        getImage = symbol<void* (*) (void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)> (xlib, "XGetImage");
+        getPixel = symbol<unsigned long (*) (void*, int, int)> (xlib, "XGetPixel");
+        destroyImage = symbol<int (*) (void*)> (xlib, "XDestroyImage");
+        const auto redirect = symbol<void (*) (void*, unsigned long, int)> (composite, "XCompositeRedirectWindow");
+
+        if (openDisplay == nullptr || closeDisplay == nullptr || sync == nullptr || getImage == nullptr
+            || getPixel == nullptr || destroyImage == nullptr || redirect == nullptr)
+            return;
+
+        display = openDisplay (nullptr);
+        if (display == nullptr)
+            return;
+
+        constexpr int automaticRedirect = 0;
+        windowId = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
+        redirect (display, windowId, automaticRedirect);
+        sync (display, 0);
+    }
+
+    ~WindowReadBack()
+    {
+        // Closing the connection ends the redirection.
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    juce::Image capture (int width, int height) const
+    {
+        juce::Image image;
+        if (display == nullptr)
+            return image;
+
         constexpr int zPixmap = 2;
-        if (auto* ximage = getImage (display, rootWindow (display), area.getX(), area.getY(),
-                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), ~0ul, zPixmap))
+        if (auto* ximage = getImage (display, windowId, 0, 0, (unsigned) width, (unsigned) height, ~0ul, zPixmap))
         {
-            image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-            for (int y = 0; y < area.getHeight(); ++y)
-                for (int x = 0; x < area.getWidth(); ++x)
+            image = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
                     image.setPixelAt (x, y, juce::Colour ((juce::uint32) getPixel (ximage, x, y) | 0xff000000u));
 
             destroyImage (ximage);
         }
-        closeDisplay (display);
+        return image;
     }
-    return image;
-}
-
-/** An X server of the test's own, made the display of every window the process opens from now on.
-    A test that reads the screen back needs it: under a parallel CTest the test command's one display
-    is shared, and another test's window may lie over this one's. Lives until the process ends (see
-    privateDisplay), after JUCE has closed its connections: a server gone under an open connection
-    ends the process with an X I/O error. */
-class PrivateDisplay
-{
-public:
-    PrivateDisplay()
-    {
-        int ready[2];
-        if (::pipe (ready) != 0)
-            return;
-
-        server = ::fork();
-        if (server == 0)
-        {
-            // The server must not outlive a test that crashes, nor hold CTest's output pipes open:
-            // CTest would wait for them until its timeout.
-            ::prctl (PR_SET_PDEATHSIG, SIGTERM);
-            if (const auto devNull = ::open ("/dev/null", O_RDWR); devNull >= 0)
-            {
-                ::dup2 (devNull, STDOUT_FILENO);
-                ::dup2 (devNull, STDERR_FILENO);
-            }
-            ::close (ready[0]);
-            const auto fd = std::to_string (ready[1]);
-            ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1280x24", "-nolisten", "tcp",
-                      static_cast<char*> (nullptr));
-            ::_exit (127);
-        }
-
-        ::close (ready[1]);
-        char number[16] = {};
-        const auto length = server > 0 ? ::read (ready[0], number, sizeof (number) - 1) : 0;
-        ::close (ready[0]);
-
-        if (length > 0)
-        {
-            previous = std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "";
-            display = ":" + juce::String (number).trim();
-            ::setenv ("DISPLAY", display.toRawUTF8(), 1);
-        }
-    }
-
-    ~PrivateDisplay()
-    {
-        if (display.isNotEmpty())
-            ::setenv ("DISPLAY", previous.toRawUTF8(), 1);
-
-        if (server > 0)
-        {
-            ::kill (server, SIGTERM);
-            ::waitpid (server, nullptr, 0);
-        }
-    }
-
-    bool isReady() const { return display.isNotEmpty(); }
 
 private:
-    pid_t server = -1;
-    juce::String display, previous;
-};
+    template <typename Function>
+    static Function symbol (void* library, const char* name)
+    {
+        return reinterpret_cast<Function> (::dlsym (library, name));
+    }
 
-PrivateDisplay& privateDisplay()
-{
-    static PrivateDisplay display;
-    return display;
-}
+    void* xlib = nullptr;
+    void* composite = nullptr;
+    void* display = nullptr;
+    unsigned long windowId = 0;
+    void* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (void*) = nullptr;
+    int (*sync) (void*, int) = nullptr;
+    void* (*getImage) (void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    unsigned long (*getPixel) (void*, int, int) = nullptr;
+    int (*destroyImage) (void*) = nullptr;
+};
 
 /** The share of pixels in the area within a small distance of a colour. */
 float shareOfPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
@@ -309,11 +277,12 @@ juce::Image showEditorUntilLaunchCount (juce::AudioPluginInstance& plugin, int c
     juce::Image capture;
     {
         HostWindow window (*editor);
+        const WindowReadBack readBack (*editor);
         EXPECT_TRUE (pumpUntil ([&] { return editor->isShowing(); }, 2000));
         EXPECT_TRUE (pumpUntil ([&] { return firstLaunchRecord (plugin).launchCount == count; }, 3000))
             << "the launch count is " << firstLaunchRecord (plugin).launchCount;
         pumpFor (400);
-        capture = captureScreen (editor->getScreenBounds());
+        capture = readBack.capture (editor->getWidth(), editor->getHeight());
     }
     WindowSystem::drainMessages();
     editor.reset();
@@ -321,18 +290,7 @@ juce::Image showEditorUntilLaunchCount (juce::AudioPluginInstance& plugin, int c
     return capture;
 }
 
-/** The hosted plug-in on an X server of the test's own, started before anything connects to a display. */
-class HostEditorOnPrivateDisplayTest : public HostEditorTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (privateDisplay().isReady()) << "could not start an X server of the test's own";
-        HostEditorTest::SetUp();
-    }
-};
-
-TEST_F (HostEditorOnPrivateDisplayTest, ProbeForAnEditorThenARealWindowCountsOneLaunchAndShowsTheTour)
+TEST_F (HostEditorTest, ProbeForAnEditorThenARealWindowCountsOneLaunchAndShowsTheTour)
 {
     // JUCE's VST3 hosting answers this by building a view (so an editor of ours) and dropping it.
     ASSERT_TRUE (plugin->hasEditor());
