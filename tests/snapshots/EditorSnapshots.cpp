@@ -27,3 +27,25 @@ ORBELUNE_SNAPSHOT ("editor")
         }
     }
 }
+
+/** The picture at the top of the README: the editor at 100 %, dark theme, hints on, drawn at 0.6 of
+    its size so the file stays small. Regenerate with: ./scripts/snapshots.sh docs readme */
+ORBELUNE_SNAPSHOT ("readme")
+{
+    MoraventAudioProcessor processor;
+    processor.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.theme", 0.0f);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.hints", 1.0f);
+
+    MoraventAudioProcessorEditor editor (processor);
+    EditorTestAccess::tick (editor);
+
+    constexpr float scale = 0.6f;
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float) editor.getWidth() * scale),
+                       juce::roundToInt ((float) editor.getHeight() * scale), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    editor.paintEntireComponent (g, true);
+    ComponentImage::writePng (image, folder.getChildFile ("editor.png"));
+}
