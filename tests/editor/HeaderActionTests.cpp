@@ -1,6 +1,7 @@
 // The editor's header actions, settings menu, dialogs and first-launch prompts.
 
 #include "ComponentImage.h"
+#include "ComponentProbes.h"
 #include "EditorTestAccess.h"
 #include "WindowSystem.h"
 #include "editor/EditorDialogs.h"
@@ -83,16 +84,7 @@ namespace
         return count;
     }
 
-    /** The popup menu windows open now. */
-    juce::Array<juce::Component*> openMenuWindows()
-    {
-        juce::Array<juce::Component*> menus;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-                menus.add (c);
-        return menus;
-    }
+    using ComponentProbes::openMenuWindows;
 
     void clickAt (juce::Component& target, juce::Point<int> position)
     {

@@ -1,4 +1,5 @@
 #include "ComponentImage.h"
+#include "ComponentProbes.h"
 #include "ProcessorFixture.h"
 #include "RecordingGraphics.h"
 #include "WindowSystem.h"
@@ -31,18 +32,7 @@ bool closeOpenMenus()
     return wasOpen;
 }
 
-/** Counts the browser's repaint requests: JUCE hands every repaint to a component's cached image. */
-struct RepaintCounter : public juce::CachedComponentImage
-{
-    explicit RepaintCounter (int& countToUse) : count (countToUse) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
-    void releaseResources() override {}
-
-    int& count;
-};
+using ComponentProbes::RepaintCounter;
 
 std::string presetText (const std::string& rootAttributes, const std::string& parameters)
 {

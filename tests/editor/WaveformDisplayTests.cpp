@@ -1,4 +1,5 @@
 #include "ComponentImage.h"
+#include "ComponentProbes.h"
 #include "ParameterHost.h"
 #include "WindowSystem.h"
 #include "editor/BuildWaveform.h"
@@ -561,18 +562,7 @@ TEST (WaveformDisplayOutput, ASingleSamplePeakReachesItsFullHeight)
 //==============================================================================
 namespace
 {
-/** Counts a component's repaint requests: JUCE hands every repaint to a component's cached image. */
-struct RepaintCounter : public juce::CachedComponentImage
-{
-    explicit RepaintCounter (int& countToUse) : count (countToUse) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
-    void releaseResources() override {}
-
-    int& count;
-};
+using ComponentProbes::RepaintCounter;
 } // namespace
 
 // The BUILD view is drawn from parameters alone: while they stay as painted, its 30 Hz timer has

@@ -1,3 +1,4 @@
+#include "ComponentProbes.h"
 #include "EditorTestAccess.h"
 #include "SnapshotRegistry.h"
 #include "WindowSystem.h"
@@ -18,16 +19,7 @@ void prepare (MoraventAudioProcessor& processor, Theme theme, int percent)
     Parameters::setParameterPlainValue (processor.apvts, "ui.hints", 1.0f);
 }
 
-/** The popup menu windows open now, in the order JUCE put them on the desktop. */
-juce::Array<juce::Component*> openMenuWindows()
-{
-    juce::Array<juce::Component*> menus;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-            menus.add (c);
-    return menus;
-}
+using ComponentProbes::openMenuWindows;
 
 /** The editor on screen with its open menus drawn where they are, on a canvas large enough for both. */
 juce::Image renderEditorWithMenus (MoraventAudioProcessorEditor& editor, Theme theme)
