@@ -117,6 +117,44 @@ TEST_F (StateTest, RoundTripRestoresEveryParameterAndTheFirstLaunchRecord)
     EXPECT_TRUE (logText().contains (" | setStateInformation bytes=" + juce::String ((int) block.getSize()) + "\r\n"));
 }
 
+TEST_F (StateTest, StateSavedByTheFirstReleaseRestoresEveryValue)
+{
+    // Saved by version 1.0.0 as it shipped (factory preset 5, four sound parameters and two editor
+    // parameters edited, part of the first-launch record set), before its reader changed.
+    juce::MemoryBlock block;
+    ASSERT_TRUE (juce::File (ORBELUNE_TEST_DATA_DIR "/OrbeluneState-1.0.0-GravityBassEdited.bin").loadFileAsData (block));
+
+    // What the block holds, read by JUCE's own parser as the version that saved it read it back.
+    const auto reference = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (reference, nullptr);
+    const auto* stored = reference->getChildByName ("MoraventParameters");
+    ASSERT_NE (stored, nullptr);
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    int compared = 0;
+    for (auto* child : stored->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = child->getStringAttribute ("id");
+        SCOPED_TRACE (id);
+        auto* restored = processor.apvts.getParameter (id);
+        ASSERT_NE (restored, nullptr);
+        EXPECT_EQ (restored->convertFrom0to1 (restored->getValue()),
+                   restored->convertFrom0to1 (restored->convertTo0to1 ((float) child->getDoubleAttribute ("value"))));
+        ++compared;
+    }
+    EXPECT_EQ (compared, 36);
+
+    EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 1234.0f);
+    EXPECT_FLOAT_EQ (parameter ("osc2.fine"), -17.0f);
+    EXPECT_FLOAT_EQ (parameter ("ui.size"), 110.0f);
+    const auto current = processor.presetManager.getCurrentPreset();
+    EXPECT_EQ (current.currentFactoryIndex, 5);
+    EXPECT_EQ (current.currentPresetName, "Gravity Bass");
+    EXPECT_TRUE ((bool) processor.apvts.state.getProperty ("orbeluneTourSeen"));
+    EXPECT_EQ ((int) processor.apvts.state.getProperty ("orbeluneLaunchCount"), 3);
+}
+
 TEST_F (StateTest, UserPresetStateComesBackAsTheLastFactoryPreset)
 {
     processor.setCurrentProgram (7);
