@@ -3,8 +3,6 @@
 #include "processor/ParameterLayout.h"
 #include "processor/XmlReader.h"
 
-#include <cmath>
-
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <fcntl.h>
@@ -106,24 +104,12 @@ bool load (PresetManager& manager, const juce::File& file)
         return false;
 
     // Only the first "Parameters" counts. A value that is no number reads as 0, as juce::var reads
-    // text. A write clamps to the parameter's range, so an infinite value ("inf", "-inf", or a
-    // number too large for a float such as "1e999") means that end of the range; NaN is refused by
-    // the writer and leaves its parameter as it was.
-    const auto parameters = tree.getChildWithName ("Parameters");
-
-    for (const auto& entry : parameters)
-    {
-        const auto id = entry.getProperty ("id").toString();
-        auto value = (float) static_cast<double> (entry.getProperty ("value"));
-
-        if (std::isinf (value))
-        {
-            const auto range = manager.apvts.getParameterRange (id);
-            value = value > 0.0f ? range.end : range.start;
-        }
-
-        Parameters::setParameterPlainValue (manager.apvts, id, value);
-    }
+    // text. The writer clamps to the parameter's range, so an infinite value ("inf", "-inf", or a
+    // number too large for a float such as "1e999") means that end of the range; it refuses NaN,
+    // which leaves its parameter as it was.
+    for (const auto& entry : tree.getChildWithName ("Parameters"))
+        Parameters::setParameterPlainValue (manager.apvts, entry.getProperty ("id").toString(),
+                                            (float) static_cast<double> (entry.getProperty ("value")));
 
     const auto textOr = [&tree] (const juce::Identifier& name, const juce::String& fallback)
     {

@@ -153,6 +153,9 @@ TEST (ParameterLayout, PlainWritesSnapClampAndReadBack)
         { "amp.attack", 0.0f, 0.001f },
         { "osc1.level", 0.8f, 0.8f },
         { "osc1.level", 0.1234f, 0.123f },
+        { "filter.cutoff", std::numeric_limits<float>::infinity(), 20000.0f },
+        { "filter.cutoff", -std::numeric_limits<float>::infinity(), 20.0f },
+        { "osc1.octave", -std::numeric_limits<float>::infinity(), -2.0f },
     };
 
     ParameterHost host;
@@ -183,7 +186,7 @@ TEST (ParameterLayout, EveryWriteIsOneCompleteGestureEvenWithoutChange)
     cutoff->removeListener (&recorder);
 }
 
-TEST (ParameterLayout, UnknownIdentifiersAndNonFiniteValuesChangeNothing)
+TEST (ParameterLayout, UnknownIdentifiersAndNaNChangeNothing)
 {
     ParameterHost host;
     auto* cutoff = host.apvts.getParameter ("filter.cutoff");
@@ -195,10 +198,7 @@ TEST (ParameterLayout, UnknownIdentifiersAndNonFiniteValuesChangeNothing)
     Parameters::setParameterPlainValue (host.apvts, "Filter.cutoff", 100.0f);
     Parameters::setParameterPlainValue (host.apvts, "no.such", 100.0f);
 
-    for (auto bad : { std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity(),
-                      -std::numeric_limits<float>::infinity() })
-        Parameters::setParameterPlainValue (host.apvts, "filter.cutoff", bad);
+    Parameters::setParameterPlainValue (host.apvts, "filter.cutoff", std::numeric_limits<float>::quiet_NaN());
 
     EXPECT_EQ (recorder.events, "");
     EXPECT_NEAR (Parameters::getParameterPlainValue (host.apvts, "filter.cutoff"), 9000.0f, 0.01f);
