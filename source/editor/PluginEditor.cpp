@@ -168,6 +168,7 @@ void MoraventAudioProcessorEditor::applyThemeFlags()
     if (bufferedChildrenTheme != (light ? 1 : 0))
     {
         bufferedChildrenTheme = light ? 1 : 0;
+        backgroundLayer.invalidate();
         forEachBufferedChild ([] (juce::Component& child) { child.repaint(); });
         repaint();
     }
@@ -344,13 +345,8 @@ void MoraventAudioProcessorEditor::paint (juce::Graphics& g)
         return;
     }
 
-    // The layers depend only on size, theme and display scale: rendered once, then composited.
-    if (backgroundLight != light)
-    {
-        backgroundLight = light;
-        backgroundLayer.invalidate();
-    }
-
+    // The layers depend only on size, theme (see applyThemeFlags) and display scale: rendered once,
+    // then composited.
     backgroundLayer.paint (g, *this, getLocalBounds(), drawLayers);
 }
 

@@ -153,9 +153,8 @@ private:
     int lastUiScalePercent = 100;
     int lastLogoTheme = -1;
 
-    bool backgroundLight = false;
     bool paintCachesEnabled = true;
-    int bufferedChildrenTheme = -1;     // theme of the buffered children's renderings, -1 none yet
+    int bufferedChildrenTheme = -1;     // theme of the kept renderings (background, children), -1 none yet
 
     // What the preset browser was last asked to show.
     juce::String presetShownCategory, presetShownName, presetShownDescription;
