@@ -59,6 +59,24 @@ Difference compare (const juce::Image& a, const juce::Image& b, int tolerance)
     return difference;
 }
 
+/** Draws the editor directly (caches off) and compares a picture made with its caches to that.
+    Curves drawn at other absolute coordinates flatten a little differently in float, so a few dozen
+    pixels of the knobs' edges may differ slightly; a resampled picture differs by far more, in tens
+    of thousands of pixels, wherever there is text. The caches are on again afterwards. */
+::testing::AssertionResult matchesDirectDrawing (MoraventAudioProcessorEditor& editor, const juce::Image& kept, float scale)
+{
+    Access::setPaintCachesEnabled (editor, false);
+    const auto direct = renderAtScale (editor, scale);
+    Access::setPaintCachesEnabled (editor, true);
+
+    const auto difference = compare (kept, direct, 4);
+    if (difference.pixels <= 100 && difference.largest <= 24)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << difference.pixels << " pixels differ by more than 4, the largest by "
+                                         << difference.largest;
+}
+
 constexpr float displayScales[] = { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f };
 } // namespace
 
@@ -79,19 +97,9 @@ TEST (EditorPaintCaches, KeptPicturesMatchADirectDrawingAtEveryDisplayScale)
         {
             const auto where = juce::String (light ? "light" : "dark") + " at scale " + juce::String (scale);
 
-            Access::setPaintCachesEnabled (editor, true);
             renderAtScale (editor, scale);                  // renders the kept pictures at this scale
             const auto kept = renderAtScale (editor, scale);     // and composites them
-
-            Access::setPaintCachesEnabled (editor, false);
-            const auto direct = renderAtScale (editor, scale);
-
-            // Curves drawn at other absolute coordinates flatten a little differently in float: a
-            // few dozen pixels of the knobs' edges may differ slightly. A resampled picture differs
-            // by far more, in tens of thousands of pixels, wherever there is text.
-            const auto difference = compare (kept, direct, 4);
-            EXPECT_LE (difference.pixels, 100) << where << ", largest difference " << difference.largest;
-            EXPECT_LE (difference.largest, 24) << where;
+            EXPECT_TRUE (matchesDirectDrawing (editor, kept, scale)) << where;
         }
     }
 }
@@ -109,14 +117,7 @@ TEST (EditorPaintCaches, AKeptSectionRedrawsOnlyWhatChangedAndStillMatchesADirec
     // the device pixels it shares with the cards around it keep both parts.
     Parameters::setParameterPlainValue (processor.apvts, "filter.cutoff", 3000.0f);
     Parameters::setParameterPlainValue (processor.apvts, "amp.release", 2.5f);
-    const auto kept = renderAtScale (editor, scale);
-
-    Access::setPaintCachesEnabled (editor, false);
-    const auto direct = renderAtScale (editor, scale);
-
-    const auto difference = compare (kept, direct, 4);
-    EXPECT_LE (difference.pixels, 100) << "largest difference " << difference.largest;
-    EXPECT_LE (difference.largest, 24);
+    EXPECT_TRUE (matchesDirectDrawing (editor, renderAtScale (editor, scale), scale));
 }
 
 TEST (EditorPaintCaches, ANewThemeOrSizeRendersEveryKeptPictureAgain)
@@ -133,15 +134,8 @@ TEST (EditorPaintCaches, ANewThemeOrSizeRendersEveryKeptPictureAgain)
     {
         Parameters::setParameterPlainValue (processor.apvts, id, value);
         Access::tick (editor);
-        const auto kept = renderAtScale (editor, scale);
-
-        Access::setPaintCachesEnabled (editor, false);
-        const auto direct = renderAtScale (editor, scale);
-        Access::setPaintCachesEnabled (editor, true);
+        EXPECT_TRUE (matchesDirectDrawing (editor, renderAtScale (editor, scale), scale)) << id << " " << value;
         renderAtScale (editor, scale);
-
-        const auto difference = compare (kept, direct, 4);
-        EXPECT_LE (difference.pixels, 100) << id << " " << value << ", largest difference " << difference.largest;
     }
 }
 
