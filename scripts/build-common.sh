@@ -13,6 +13,14 @@ configure_build()
     shift
     local juce_dir
     juce_dir=$("$SCRIPT_DIR/setup.sh" | tail -n 1)
+    # A folder configured against another JUCE folder (an earlier set-up, before a patch changed)
+    # cannot be configured again: JUCE's helper tool keeps a build of its own that names the old
+    # source. Such a folder is built afresh.
+    local tool_cache="$build_dir/juce/tools/CMakeCache.txt"
+    if [ -f "$tool_cache" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$juce_dir" "$tool_cache"; then
+        phase "clean: ${build_dir#"$PROJECT_DIR"/} was configured against another JUCE folder"
+        rm -rf "$build_dir"
+    fi
     if [ -f "$build_dir/CMakeCache.txt" ]; then
         phase "configure: ${build_dir#"$PROJECT_DIR"/}"
     else
