@@ -5,6 +5,7 @@
 
 #include "ComponentImage.h"
 #include "EditorTestAccess.h"
+#include "WcagContrast.h"
 #include "WindowSystem.h"
 #include "editor/BasicLookAndFeel.h"
 #include "editor/EditorDialogs.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -23,26 +23,8 @@ using Access = EditorTestAccess;
 using Surfaces = std::vector<juce::Colour>;
 namespace Palette = EditorPalette;
 
-constexpr double minimumContrast = 4.5;
-
-double linearChannel (juce::uint8 value)
-{
-    const auto c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow ((c + 0.055) / 1.055, 2.4);
-}
-
-double relativeLuminance (juce::Colour c)
-{
-    return 0.2126 * linearChannel (c.getRed()) + 0.7152 * linearChannel (c.getGreen()) + 0.0722 * linearChannel (c.getBlue());
-}
-
-/** The WCAG 2 ratio of a text colour, composited onto an opaque surface, against that surface. */
-double contrast (juce::Colour text, juce::Colour surface)
-{
-    const auto a = relativeLuminance (surface.overlaidWith (text));
-    const auto b = relativeLuminance (surface);
-    return (juce::jmax (a, b) + 0.05) / (juce::jmin (a, b) + 0.05);
-}
+using WcagContrast::ratio;
+constexpr double minimumContrast = WcagContrast::minimumForText;
 
 Surfaces overlaid (const Surfaces& under, juce::Colour layer)
 {
@@ -110,10 +92,10 @@ void expectLegible (const std::vector<Row>& rows, bool light)
         ASSERT_FALSE (row.surfaces.empty()) << row.text;
         auto worst = row.surfaces.front();
         for (auto surface : row.surfaces)
-            if (contrast (row.ink, surface) < contrast (row.ink, worst))
+            if (ratio (row.ink, surface) < ratio (row.ink, worst))
                 worst = surface;
 
-        EXPECT_GE (contrast (row.ink, worst), minimumContrast)
+        EXPECT_GE (ratio (row.ink, worst), minimumContrast)
             << row.text << " (" << (light ? "light" : "dark") << "): " << row.ink.toDisplayString (true)
             << " on " << worst.toDisplayString (true);
     }
@@ -128,11 +110,11 @@ struct QuietProcessor : MoraventAudioProcessor
 //==============================================================================
 TEST (Contrast, ContrastIsTheWcagRatioOfTheCompositedText)
 {
-    EXPECT_NEAR (contrast (juce::Colours::black, juce::Colours::white), 21.0, 1.0e-9);
-    EXPECT_NEAR (contrast (juce::Colour (0xff777777), juce::Colours::white), 4.48, 0.01);
+    EXPECT_NEAR (ratio (juce::Colours::black, juce::Colours::white), 21.0, 1.0e-9);
+    EXPECT_NEAR (ratio (juce::Colour (0xff777777), juce::Colours::white), 4.48, 0.01);
     // Half-transparent black on white is the grey it makes there.
-    EXPECT_NEAR (contrast (juce::Colour (0x80000000), juce::Colours::white),
-                 contrast (juce::Colour (0xff7f7f7f), juce::Colours::white), 0.1);
+    EXPECT_NEAR (ratio (juce::Colour (0x80000000), juce::Colours::white),
+                 ratio (juce::Colour (0xff7f7f7f), juce::Colours::white), 0.1);
 }
 
 TEST (Contrast, TextsOnCardsPanelsAndPicturesReachTheMinimum)

@@ -2,34 +2,19 @@
 // and keeps its text legible.
 
 #include "ComponentImage.h"
+#include "WcagContrast.h"
 #include "WindowSystem.h"
 #include "editor/BasicLookAndFeel.h"
 #include "editor/EditorDialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
 using Theme = ComponentImage::Theme;
-
-double luminance (juce::Colour c)
-{
-    auto channel = [] (juce::uint8 v)
-    {
-        const auto x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
-}
-
-double contrast (juce::Colour text, juce::Colour surface)
-{
-    const auto a = luminance (surface.overlaidWith (text));
-    const auto b = luminance (surface);
-    return (juce::jmax (a, b) + 0.05) / (juce::jmin (a, b) + 0.05);
-}
 
 /** How far a colour is from another, in RGB. */
 int distance (juce::Colour a, juce::Colour b)
@@ -93,7 +78,7 @@ TEST (DialogDefaultButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLe
 
                     const auto text = button->findColour (juce::TextButton::textColourOffId);
                     for (auto pixel : bodyPixels (image, bounds))
-                        ASSERT_GE (contrast (text, pixel), 4.5) << pixel.toDisplayString (true);
+                        ASSERT_GE (WcagContrast::ratio (text, pixel), WcagContrast::minimumForText) << pixel.toDisplayString (true);
                 }
                 else
                 {
