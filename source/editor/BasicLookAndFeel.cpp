@@ -1,5 +1,7 @@
 #include "BasicLookAndFeel.h"
 
+#include "EditorPalette.h"
+
 namespace
 {
     // The tallest switch track: the height a header toggle (36 points) gets.
@@ -67,9 +69,27 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::AlertWindow::outlineColourId, 0x992fc7ff, 0x8034b8ff);
     set (juce::PopupMenu::backgroundColourId, 0xff0e1629, 0xfff7f9fc);
     set (juce::PopupMenu::textColourId, 0xfff2fbff, 0xff3e4654);
-    set (juce::PopupMenu::headerTextColourId, 0xff5dffb7, 0xff8a7cff);
+    set (juce::PopupMenu::headerTextColourId, EditorPalette::highlightText.dark, EditorPalette::highlightText.light);
     set (juce::PopupMenu::highlightedBackgroundColourId, 0x662fc7ff, 0x4d34b8ff);
     set (juce::PopupMenu::highlightedTextColourId, 0xffffffff, 0xff1f2631);
+
+    // JUCE's own tooltip (white text on its blue), with the blue deepened enough to hold the text.
+    set (juce::TooltipWindow::backgroundColourId, 0xff2e7d9d, 0xff2e7d9d);
+}
+
+juce::Colour BasicLookAndFeel::toggleTextColour (bool light, bool on)
+{
+    // Off, the text is softened by its alpha; in the light theme its ink is darkened to match, so
+    // that it still reads on the light background behind the switch.
+    if (on)
+        return paletteFor (light).text.withAlpha ((juce::uint8) 0xf5);
+
+    return juce::Colour (light ? 0xb8282d36 : 0xb8f2fbff);
+}
+
+bool BasicLookAndFeel::isDefaultButton (const juce::Button& button)
+{
+    return button.isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey));
 }
 
 void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -77,7 +97,9 @@ void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& bu
 {
     const auto& p = paletteFor (lightTheme);
     const auto body = button.getLocalBounds().toFloat().reduced (0.75f);
-    const bool on = button.getToggleState();
+    // A dialog's default button (the one Return presses) wears the accent fill and ring of a
+    // button that is on, so the answer Return gives is the one that stands out.
+    const bool on = button.getToggleState() || isDefaultButton (button);
 
     auto start = shouldDrawButtonAsDown ? p.bottom : p.top;
     auto end = p.bottom;
@@ -143,7 +165,7 @@ void BasicLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& 
     g.fillEllipse (knobX, track.getY() + 2.0f, knobSize, knobSize);
 
     g.setFont (juce::FontOptions (13.0f, juce::Font::bold));
-    g.setColour (p.text.withAlpha ((juce::uint8) (on ? 0xf5 : 0xb8)));
+    g.setColour (toggleTextColour (lightTheme, on));
     g.drawText (button.getButtonText(), area.toNearestInt(), juce::Justification::centredLeft, true);
 }
 

@@ -17,6 +17,12 @@ public:
         the new colours when they are next painted. */
     void setLightTheme (bool light);
 
+    /** The text colour of a switch-style toggle, on or off, in the theme given. */
+    static juce::Colour toggleTextColour (bool light, bool on);
+
+    /** True for the button that Return presses: a dialog's default answer. */
+    static bool isDefaultButton (const juce::Button& button);
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

@@ -1,5 +1,6 @@
 #include "ControlDrawings.h"
 
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 
 #include <cmath>
@@ -137,14 +138,14 @@ void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, 
     const auto kw = w / (float) whiteKeys;
     const juce::Rectangle<float> keys (x, top, w, kh);
 
-    g.setColour (themeColour (0x22000000, 0x66ffffff));
+    g.setColour (EditorPalette::miniKeyBed.forTheme (activeLightTheme));
     g.fillRoundedRectangle (keys, 2.0f);
 
-    g.setColour (themeColour (0xff20283b, 0xffedf3f8));
+    g.setColour (EditorPalette::miniWhiteKey.forTheme (activeLightTheme));
     for (int i = 0; i < whiteKeys; ++i)
         g.fillRoundedRectangle (x + (float) i * kw + 0.5f, top, juce::jmax (0.0f, kw - 2.0f), kh, 1.5f);
 
-    g.setColour (themeColour (0xff05070d, 0xff8893a2));
+    g.setColour (EditorPalette::miniBlackKey.forTheme (activeLightTheme));
     const auto blackWidth = 0.52f * kw;
     const auto blackHeight = 0.56f * kh;
     for (auto boundary : blackKeyBoundaries)
@@ -156,7 +157,7 @@ void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, 
 
     const auto highlightWidth = 0.88f * kw;
     const auto highlight = juce::Rectangle<float> (px - 0.5f * highlightWidth, top, highlightWidth, kh).getIntersection (keys);
-    g.setColour (themeColour (0x942fc7ff, 0x7a32b9ff));
+    g.setColour (EditorPalette::miniKeyHighlight.forTheme (activeLightTheme));
     g.fillRoundedRectangle (highlight, 2.0f);
 
     if (kh > 0.0f)

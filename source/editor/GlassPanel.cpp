@@ -1,5 +1,7 @@
 #include "GlassPanel.h"
 
+#include "EditorPalette.h"
+
 #include <BinaryData.h>
 
 bool activeLightTheme = false;
@@ -9,10 +11,11 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float corne
     g.setColour (themeColour (0xaa000000, 0x2a4b5260));
     g.fillRoundedRectangle (area.translated (0.0f, 3.0f), cornerRadius);
 
-    juce::ColourGradient body (themeColour (0xff202a42, 0xfffbfaf8), area.getTopLeft(),
-                               themeColour (0xff070a11, 0xffd8dde6), area.getBottomRight(), false);
-    body.addColour (0.46, themeColour (0xff121a2c, 0xfff3f5f8));
-    body.addColour (0.78, themeColour (0xff0d111c, 0xffdce2ea));
+    juce::ColourGradient body;
+    body.point1 = area.getTopLeft();
+    body.point2 = area.getBottomRight();
+    for (const auto& stop : EditorPalette::glassBody)
+        body.addColour (stop.position, stop.colour.forTheme (activeLightTheme));
     g.setGradientFill (body);
     g.fillRoundedRectangle (area, cornerRadius);
 
@@ -74,6 +77,6 @@ void BrandTitleComponent::drawTitle (juce::Graphics& g, int width, int height, c
     }
 
     g.setFont (juce::FontOptions (11.5f, juce::Font::bold));
-    g.setColour (themeColour (0xeb91a7c2, 0xb88b928f));
+    g.setColour (EditorPalette::tagLine.forTheme (activeLightTheme));
     g.drawFittedText ("visual subtractive synth lab", { 0, Lr, W, T }, juce::Justification::centredLeft, 1);
 }

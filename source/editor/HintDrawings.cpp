@@ -1,5 +1,6 @@
 #include "HintDrawings.h"
 
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@ namespace HintDrawings
 {
 namespace
 {
-    juce::Colour textColour()       { return themeColour (0xfff2fbff, 0xff3f4754); }
+    juce::Colour textColour()       { return EditorPalette::text.forTheme (activeLightTheme); }
     juce::Colour mutedColour()      { return themeColour (0xff91a7c2, 0xff8b928f); }
     juce::Colour accentColour()     { return themeColour (0xff2fc7ff, 0xff32b9ff); }
     juce::Colour highlightColour()  { return themeColour (0xff5dffb7, 0xff8a7cff); }
@@ -37,8 +38,9 @@ namespace
 
     void drawWhiteKey (juce::Graphics& g, juce::Rectangle<float> key, bool selected)
     {
-        const auto top = selected ? themeColour (0xff11435d, 0xffc8f4ff) : themeColour (0xff263047, 0xfff7faff);
-        const auto bottom = selected ? themeColour (0xff102544, 0xff77d9ff) : themeColour (0xff111827, 0xffd7dee8);
+        using namespace EditorPalette;
+        const auto top = (selected ? selectedWhiteKeyTop : whiteKeyTop).forTheme (activeLightTheme);
+        const auto bottom = (selected ? selectedWhiteKeyBottom : whiteKeyBottom).forTheme (activeLightTheme);
 
         g.setGradientFill (juce::ColourGradient (top, key.getX(), key.getY(), bottom, key.getX(), key.getBottom(), false));
         g.fillRoundedRectangle (key, 3.0f);
@@ -96,7 +98,7 @@ namespace
             }
 
             drawKeyLabel (g, signedNumber (i - 2), { x, keyTop + kh - lh, block, lh },
-                          selected ? withAlpha (textColour(), 0xf2) : withAlpha (mutedColour(), 0x9e));
+                          selected ? withAlpha (textColour(), 0xf2) : EditorPalette::keyLabel.forTheme (activeLightTheme));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "HintPanel.h"
 
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 #include "HintDrawings.h"
 
@@ -16,23 +17,23 @@ void HintPanel::paint (juce::Graphics& g)
     if (picture != HintDrawings::Picture::none)
     {
         const auto box = layout.picture.toFloat();
-        g.setColour (themeColour (0x8802070d, 0x88ffffff));
+        g.setColour (EditorPalette::pictureBox.forTheme (activeLightTheme));
         g.fillRoundedRectangle (box, 6.0f);
         g.setColour (themeColour (0xff2fc7ff, 0xff32b9ff).withAlpha ((juce::uint8) (activeLightTheme ? 0x38 : 0x57)));
         g.drawRoundedRectangle (box, 6.0f, 1.0f);
 
         HintDrawings::drawPicture (g, layout, picture, title, value);
 
-        g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+        g.setColour (EditorPalette::text.forTheme (activeLightTheme));
         g.setFont (juce::FontOptions (10.0f, juce::Font::bold));
         g.drawFittedText (HintDrawings::captionFor (picture), layout.captionArea, juce::Justification::centred, 1);
     }
 
-    g.setColour (themeColour (0xff5dffb7, 0xff8a7cff));
+    g.setColour (EditorPalette::highlightText.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (13.5f, juce::Font::bold));
     g.drawFittedText (title, layout.titleArea, juce::Justification::centredLeft, 1);
 
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754).withAlpha ((juce::uint8) (activeLightTheme ? 0xc7 : 0xe0)));
+    g.setColour (EditorPalette::hintBody.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (13.0f, juce::Font::plain));
     g.drawFittedText (body, layout.bodyArea, juce::Justification::centredLeft, 2);
 }

@@ -1,6 +1,7 @@
 #include "ParameterCombo.h"
 
 #include "ControlDrawings.h"
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 
 ParameterCombo::ParameterCombo (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
@@ -85,7 +86,7 @@ void ParameterCombo::paint (juce::Graphics& g)
     const auto ch = juce::jmax (0.0f, juce::jmin (h, 42.0f) - 4.0f);
     const juce::Rectangle<float> card (2.0f, 2.0f, cw, ch);
 
-    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+    g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
     g.fillRoundedRectangle (card, 6.0f);
     g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
     g.drawRoundedRectangle (card, 6.0f, 1.0f);
@@ -95,12 +96,12 @@ void ParameterCombo::paint (juce::Graphics& g)
     const auto rh = juce::jmin (ih, 14.0f);
     const auto vw = juce::jmin (iw, 64.0f);
 
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (10.5f, juce::Font::bold));
     g.drawFittedText (label, juce::Rectangle<float> (9.0f, 6.0f, iw, rh).toNearestInt(),
                       juce::Justification::centredLeft, 1);
 
-    g.setColour (themeColour (0xffffd36f, 0xff6f5f28));
+    g.setColour (EditorPalette::choiceValue.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (9.5f));
     g.drawFittedText (comboBox.getText(),
                       juce::Rectangle<float> (11.0f + iw - vw, 7.0f + rh,

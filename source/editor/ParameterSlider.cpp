@@ -1,6 +1,7 @@
 #include "ParameterSlider.h"
 
 #include "ControlDrawings.h"
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 
 ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
@@ -136,7 +137,9 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
         {
             layout.keyboardBehindText = true;
             layout.visualArea = { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) };
-            layout.labelBackdrop = { 6.0f, ty - 1.0f, lw + 6.0f, rh + 2.0f };
+            // The keys run under the value as well: no one colour reads on both their white and their
+            // black, so the value gets the label's backdrop too.
+            layout.textBackdrop = { 6.0f, ty - 1.0f, tw + 6.0f, rh + 2.0f };
         }
         else
         {
@@ -175,7 +178,7 @@ void ParameterSlider::paint (juce::Graphics& g)
 
     const auto layout = getCardLayout();
 
-    g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+    g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
     g.fillRoundedRectangle (layout.card, 6.0f);
     g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
     g.drawRoundedRectangle (layout.card, 6.0f, 1.0f);
@@ -186,16 +189,16 @@ void ParameterSlider::paint (juce::Graphics& g)
     {
         drawMiniVisual (g, layout.visualArea, value);
 
-        g.setColour (themeColour (0xcc03070d, 0xbbf9fbff));
-        g.fillRoundedRectangle (layout.labelBackdrop, 3.0f);
+        g.setColour (EditorPalette::textBackdrop.forTheme (activeLightTheme));
+        g.fillRoundedRectangle (layout.textBackdrop, 3.0f);
     }
 
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (layout.labelFontHeight, juce::Font::bold));
     g.drawFittedText (label, layout.labelArea, juce::Justification::centredLeft, 1);
 
     const auto valueText = parameter != nullptr ? parameter->getText (value, 16) : juce::String();
-    g.setColour (themeColour (0xffffd36f, 0xff7d7055));
+    g.setColour (EditorPalette::sliderValue.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (9.5f));
     g.drawFittedText (valueText, layout.valueArea, juce::Justification::centredRight, 1);
 

@@ -34,7 +34,7 @@ public:
         juce::Rectangle<int> labelArea;
         juce::Rectangle<int> valueArea;
         juce::Rectangle<float> visualArea;      // below the text, or behind it on a keyboard card
-        juce::Rectangle<float> labelBackdrop;   // behind the label, keyboard cards only
+        juce::Rectangle<float> textBackdrop;    // behind the label and the value, keyboard cards only
         float labelFontHeight = 10.5f;
         bool keyboardBehindText = false;
         bool compact = false;

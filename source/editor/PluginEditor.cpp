@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "BinaryData.h"
+#include "EditorPalette.h"
 #include "SectionBuilders.h"
 #include "processor/DebugLog.h"
 #include "processor/ParameterLayout.h"
@@ -20,9 +21,6 @@ constexpr int brandStripWidth = 640;
 constexpr int minBrandStripWidth = 360;     // the word mark (about 252) and the tag line still fit
 constexpr int labHeight = 300;
 constexpr int minLabHeight = 150;           // tabs and a plot that still reads
-
-constexpr juce::uint32 footerLinkDark = 0xd1d5dde3;
-constexpr juce::uint32 footerLinkLight = 0xff53606e;
 
 juce::Image decodeMakerLogo (bool light)
 {
@@ -82,7 +80,7 @@ MoraventAudioProcessorEditor::MoraventAudioProcessorEditor (MoraventAudioProcess
     const auto domain = WebLinks::siteDomain();
     footerLink.setButtonText (juce::String (WebLinks::makerName) + "  |  " + domain);
     footerLink.setURL (WebLinks::homePage());
-    footerLink.setColour (juce::HyperlinkButton::textColourId, juce::Colour (footerLinkDark));
+    footerLink.setColour (juce::HyperlinkButton::textColourId, EditorPalette::footerLink.forTheme (false));
     footerLink.setFont (juce::Font (juce::FontOptions (12.0f)), false, juce::Justification::centredRight);
     footerLink.setTooltip ("Open " + domain);
     addAndMakeVisible (footerLink);
@@ -197,7 +195,7 @@ void MoraventAudioProcessorEditor::updateThemeButton()
     themeButton.setButtonText (light ? "Dark" : "Light");
     themeButton.setToggleState (light, juce::dontSendNotification);
     themeButton.setTooltip (light ? "Switch to the dark plasma UI." : "Switch to the light studio UI.");
-    footerLink.setColour (juce::HyperlinkButton::textColourId, juce::Colour (light ? footerLinkLight : footerLinkDark));
+    footerLink.setColour (juce::HyperlinkButton::textColourId, EditorPalette::footerLink.forTheme (light));
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "PresetBrowser.h"
 
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 #include "UserPresetReader.h"
 
@@ -182,7 +183,7 @@ void PresetBrowser::paint (juce::Graphics& g)
     // otherwise show as a stray line beside the right arrow.
     if (! plate.isEmpty())
     {
-        g.setColour (themeColour (0xeb03070d, 0xddfbfcff));
+        g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
         g.fillRoundedRectangle (plate, cornerRadius);
         g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
         g.drawRoundedRectangle (plate, cornerRadius, 1.0f);
@@ -202,15 +203,15 @@ void PresetBrowser::paint (juce::Graphics& g)
     const auto descriptionRow = text;
 
     g.setFont (juce::FontOptions (11.5f, juce::Font::bold));
-    g.setColour (themeColour (0xff5dffb7, 0xff8a7cff));
+    g.setColour (EditorPalette::highlightText.forTheme (activeLightTheme));
     g.drawFittedText (current.currentCategory.toUpperCase(), categoryRow, juce::Justification::centredLeft, 1);
 
     g.setFont (juce::FontOptions (17.0f, juce::Font::bold));
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.drawFittedText (current.currentPresetName, nameRow, juce::Justification::centredLeft, 1);
 
     g.setFont (juce::FontOptions (11.5f, juce::Font::plain));
-    g.setColour (themeColour (0xff91a7c2, 0xff8b928f));
+    g.setColour (EditorPalette::mutedText.forTheme (activeLightTheme));
     g.drawFittedText (current.currentDescription, descriptionRow, juce::Justification::centredLeft, 2);
 }
 
@@ -225,6 +226,6 @@ void drawChevron (juce::Graphics& g, juce::Rectangle<float> area, bool pointsLef
     chevron.lineTo (centre.x - dx, centre.y);
     chevron.lineTo (centre.x + dx, centre.y + s);
 
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.strokePath (chevron, juce::PathStrokeType (2.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

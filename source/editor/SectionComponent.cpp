@@ -1,5 +1,6 @@
 #include "SectionComponent.h"
 
+#include "EditorPalette.h"
 #include "GlassPanel.h"
 
 SectionComponent::SectionComponent (const juce::String& sectionTitle)
@@ -39,12 +40,12 @@ void SectionComponent::paint (juce::Graphics& g)
     const auto hh = juce::jmax (0.0f, juce::jmin (h, 34.0f) - 12.0f);
     const juce::Rectangle<float> header (7.0f, 6.0f, hw, hh);
 
-    g.setGradientFill (juce::ColourGradient (themeColour (0x3d2fc7ff, 0x2e32b9ff), header.getTopLeft(),
-                                             themeColour (0x297864ff, 0x1fd8ff8a), header.getBottomRight(),
+    g.setGradientFill (juce::ColourGradient (EditorPalette::sectionBandStart.forTheme (activeLightTheme), header.getTopLeft(),
+                                             EditorPalette::sectionBandEnd.forTheme (activeLightTheme), header.getBottomRight(),
                                              false));
     g.fillRoundedRectangle (header, 6.0f);
 
-    g.setColour (themeColour (0xfff2fbff, 0xff3f4754));
+    g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (15.0f, juce::Font::bold));
     g.drawFittedText (title,
                       juce::Rectangle<int> (15, 6, juce::jmax (0, juce::roundToInt (hw) - 16),

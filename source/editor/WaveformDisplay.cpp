@@ -1,5 +1,7 @@
 #include "WaveformDisplay.h"
 
+#include "EditorPalette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,7 +113,7 @@ void WaveformDisplay::paint (juce::Graphics& g)
         paintSpectrum (g, traceArea, pixelScale);
 
     const auto plotPixels = plot.toNearestInt();
-    g.setColour (themed (0x88ffffff, 0xff465161));
+    g.setColour (EditorPalette::plotTitle.forTheme (lightTheme));
     g.setFont (juce::FontOptions (11.0f, juce::Font::bold));
     g.drawText (viewTitles[view], plotPixels.reduced (8, 0).withHeight (std::min (20, plotPixels.getHeight())),
                 juce::Justification::centredLeft, true);
@@ -144,9 +146,10 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
     g.setColour (themed (0x66040910, 0x334b5260));
     g.fillRoundedRectangle (0.0f, 4.0f, w, h, cornerRadius);
 
-    juce::ColourGradient panel (themed (0xee121827, 0xfff7f8fb), 0.0f, 0.0f,
-                                themed (0xee05070c, 0xffdce2eb), w, h, false);
-    panel.addColour (0.45, themed (0xee1b2436, 0xffeef2f6));
+    juce::ColourGradient panel;
+    panel.point2 = { w, h };
+    for (const auto& stop : EditorPalette::labPanel)
+        panel.addColour (stop.position, stop.colour.forTheme (lightTheme));
     g.setGradientFill (panel);
     g.fillRoundedRectangle (bounds, cornerRadius);
 
@@ -165,14 +168,14 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
     {
         const auto selected = i == viewMode;
         const auto tab = juce::Rectangle<float> (marginX + (float) i * tabWidth, marginY, tabWidth, tabHeight).reduced (4.0f, 3.0f);
-        g.setColour (selected ? themed (0x3357f6ff, 0x3340b8ff) : themed (0x11000000, 0x11ffffff));
+        g.setColour ((selected ? EditorPalette::selectedTabFill : EditorPalette::unselectedTabFill).forTheme (lightTheme));
         g.fillRoundedRectangle (tab, 4.0f);
-        g.setColour (selected ? themed (0xffdffcff, 0xff465161) : themed (0xff93a2b7, 0xff8c96a6));
+        g.setColour ((selected ? EditorPalette::selectedTab : EditorPalette::unselectedTab).forTheme (lightTheme));
         g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
     }
 
     const auto plot = plotArea();
-    g.setColour (themed (0xff050a12, 0xfff9fbfe));
+    g.setColour (EditorPalette::plotFill.forTheme (lightTheme));
     g.fillRoundedRectangle (plot, plotCornerRadius);
 
     g.setColour (themed (0x22d8fbff, 0x334f6174));

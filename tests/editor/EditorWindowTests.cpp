@@ -363,7 +363,7 @@ TEST_F (EditorWindowTest, ThemeParameterIsFollowedWithinOneTickWithoutNewLayout)
     EXPECT_EQ (button.getButtonText(), "Dark");
     EXPECT_EQ (button.getTooltip(), "Switch to the dark plasma UI.");
     EXPECT_TRUE (button.getToggleState());
-    EXPECT_EQ (Access::footerLink (e).findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xff53606e));
+    EXPECT_EQ (Access::footerLink (e).findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xff3c454f));
     EXPECT_EQ (Access::lastLogoTheme (e), 1);
     EXPECT_LT (logoBrightness(), 0.4f);  // the dark rendition on the light theme
     EXPECT_EQ (Access::brandTitle (e).getBounds(), juce::Rectangle<int> (1, 2, 3, 4));

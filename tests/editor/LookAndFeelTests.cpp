@@ -228,8 +228,9 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
             if (c.roomForText)
             {
                 ASSERT_FALSE (text.empty());
-                const auto textColour = light ? 0xff3e4654u : 0xfff2fbffu;
-                EXPECT_EQ (solidColour (text[0].fill), (textColour & 0x00ffffffu) | (c.on ? 0xf5000000u : 0xb8000000u));
+                // Off, the light theme's ink is darker, so that the softened text still reads.
+                const auto textColour = c.on ? (light ? 0xf53e4654u : 0xf5f2fbffu) : (light ? 0xb8282d36u : 0xb8f2fbffu);
+                EXPECT_EQ (solidColour (text[0].fill), textColour);
                 EXPECT_FLOAT_EQ (text[0].font.getHeight(), 13.0f);
                 EXPECT_TRUE (text[0].font.isBold());
                 EXPECT_GE (text[0].area.getX(), 44.0f);

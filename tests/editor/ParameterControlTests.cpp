@@ -655,9 +655,9 @@ TEST_F (ParameterControls, ValueAndChoiceTextsUseTheirOwnColours)
     level.setSize (166, 58);
     wave.setSize (166, 36);
 
-    // In the light theme the two differ: 0xff7d7055 for a slider's value, 0xff6f5f28 for a choice.
+    // In the light theme the two differ: 0xff6b6049 for a slider's value, 0xff6f5f28 for a choice.
     struct Case { Theme theme; juce::uint32 valueText, choiceText; };
-    const Case cases[] = { { Theme::dark, 0xffffd36f, 0xffffd36f }, { Theme::light, 0xff7d7055, 0xff6f5f28 } };
+    const Case cases[] = { { Theme::dark, 0xffffd36f, 0xffffd36f }, { Theme::light, 0xff6b6049, 0xff6f5f28 } };
 
     for (const auto& c : cases)
     {
@@ -735,6 +735,9 @@ TEST_F (ParameterControls, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
         EXPECT_GT (ComponentImage::countPixelsDifferentFrom (image, { 9, 5, 100, 12 },
                                                              over (over (card, light ? 0x66ffffff : 0x22000000),
                                                                    light ? 0xbbf9fbff : 0xcc03070d)), 10); // "Octave"
+        // The backdrop runs on under the value, to the card's right end (x 160): the keys there
+        // would leave no colour legible for it.
+        EXPECT_TRUE (ComponentImage::pixelNear (image, 158, 5, over (card, light ? 0xbbf9fbff : 0xcc03070d), 8));
 
         // Fine at 0 cents: the marker in the middle of the area below the text.
         const auto fineImage = ComponentImage::render (fine, theme, backdrop);

@@ -678,7 +678,7 @@ TEST_F (PresetBrowserPaintTest, RowsArrowsAndPlateInBothThemes)
         juce::uint32 category, name, chevron, plate, plateOutline;
     } themes[] = {
         { ComponentImage::Theme::dark, 0xff5dffb7, 0xfff2fbff, 0xfff2fbff, 0xeb03070d, 0x5c2fc7ff },
-        { ComponentImage::Theme::light, 0xff8a7cff, 0xff3f4754, 0xff3f4754, 0xddfbfcff, 0x4c32b9ff },
+        { ComponentImage::Theme::light, 0xff4d38ff, 0xff3f4754, 0xff3f4754, 0xddfbfcff, 0x4c32b9ff },
     };
 
     processor.presetManager.loadFactoryPreset (0);

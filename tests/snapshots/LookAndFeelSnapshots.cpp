@@ -196,3 +196,21 @@ ORBELUNE_SNAPSHOT ("laf-rotary")
         return renderBoard (board, theme);
     });
 }
+
+/** The tooltip JUCE shows over the editor, through the editor's look and feel. */
+ORBELUNE_SNAPSHOT ("laf-tooltip")
+{
+    Snapshots::writeBothThemes (folder, "laf-tooltip", [] (Theme theme)
+    {
+        BasicLookAndFeel lookAndFeel;
+        lookAndFeel.setLightTheme (theme == Theme::light);
+        const juce::String text ("Open Orbelune settings, preset actions, theme, and UI size.");
+        const auto size = lookAndFeel.getTooltipBounds (text, {}, { 0, 0, 800, 200 });
+
+        return ComponentImage::draw (size.getWidth() + 20, size.getHeight() + 20, theme, [&] (juce::Graphics& g)
+        {
+            g.setOrigin (10, 10);
+            lookAndFeel.drawTooltip (g, text, size.getWidth(), size.getHeight());
+        }, editorBackground (theme));
+    });
+}

@@ -16,6 +16,10 @@ struct EditorTestAccess
     static void tick (Editor& e)                            { e.timerCallback(); }
     static void refreshTheme (Editor& e)                    { e.refreshTheme(); }
     static void setPaintCachesEnabled (Editor& e, bool on)  { e.setPaintCachesEnabled (on); }
+    static void paintBackgroundLayers (const Editor& e, juce::Graphics& g, float w, float h, bool light)
+    {
+        e.paintBackgroundLayers (g, w, h, light);
+    }
 
     static MoraventAudioProcessor& processor (Editor& e)    { return e.processorRef; }
     static BasicLookAndFeel& lookAndFeel (Editor& e)        { return e.basicLookAndFeel; }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** A colour written once for each theme: the dark ("Plasma Dark") value and the light ("Studio
+    Light") one, as ARGB. */
+struct ThemedColour
+{
+    juce::uint32 dark;
+    juce::uint32 light;
+
+    juce::Colour forTheme (bool lightTheme) const noexcept { return juce::Colour (lightTheme ? light : dark); }
+};
+
+/** The colours of the texts that the editor's own paints draw, and of the surfaces under them.
+    Named once so the paints and the contrast check read the same values: every text here reaches
+    4.5:1 (WCAG 2) against the surface it is drawn on, in both themes. The light theme's text
+    colours are darker versions (same hue and saturation) of its softer drawing colours. */
+namespace EditorPalette
+{
+    //==============================================================================
+    // Texts
+
+    /** Titles, labels, preset names, captions and the hint keyboard's selected label. */
+    inline constexpr ThemedColour text { 0xfff2fbff, 0xff3f4754 };
+
+    /** Category and hint titles: the theme's highlight (0xff8a7cff in the light drawings). */
+    inline constexpr ThemedColour highlightText { 0xff5dffb7, 0xff4d38ff };
+
+    /** Secondary text: the preset description (the light drawings' muted is 0xff8b928f). */
+    inline constexpr ThemedColour mutedText { 0xff91a7c2, 0xff6b726f };
+
+    /** The hint panel's explanation under its title. */
+    inline constexpr ThemedColour hintBody { 0xe0f2fbff, 0xc7363d48 };
+
+    /** The hint keyboard's labels of the octaves not selected, over the keys. */
+    inline constexpr ThemedColour keyLabel { 0x9ed2dbe6, 0x9e121413 };
+
+    /** A slider card's value, and a choice card's. */
+    inline constexpr ThemedColour sliderValue { 0xffffd36f, 0xff6b6049 };
+    inline constexpr ThemedColour choiceValue { 0xffffd36f, 0xff6f5f28 };
+
+    /** The tag line under the word mark, straight on the editor's background. */
+    inline constexpr ThemedColour tagLine { 0xeb91a7c2, 0xb8262827 };
+
+    /** The footer's link to the maker's site, straight on the editor's background. */
+    inline constexpr ThemedColour footerLink { 0xd1d5dde3, 0xff3c454f };
+
+    /** The visual lab's tab captions and its plot title. */
+    inline constexpr ThemedColour selectedTab { 0xffdffcff, 0xff465161 };
+    inline constexpr ThemedColour unselectedTab { 0xff93a2b7, 0xff5b6576 };
+    inline constexpr ThemedColour plotTitle { 0x88ffffff, 0xff465161 };
+
+    //==============================================================================
+    // Surfaces under them
+
+    /** The glass card's diagonal gradient, from its top-left corner to its bottom-right one. */
+    struct GradientStop
+    {
+        double position;
+        ThemedColour colour;
+    };
+
+    inline constexpr GradientStop glassBody[] { { 0.0,  { 0xff202a42, 0xfffbfaf8 } },
+                                                { 0.46, { 0xff121a2c, 0xfff3f5f8 } },
+                                                { 0.78, { 0xff0d111c, 0xffdce2ea } },
+                                                { 1.0,  { 0xff070a11, 0xffd8dde6 } } };
+
+    /** The plate of a control card and of the preset browser, over a glass card. */
+    inline constexpr ThemedColour cardFill { 0xeb03070d, 0xddfbfcff };
+
+    /** Behind the label and value of a card whose keyboard drawing fills it. */
+    inline constexpr ThemedColour textBackdrop { 0xcc03070d, 0xbbf9fbff };
+
+    /** A section's title band, a gradient between these two over its glass card. */
+    inline constexpr ThemedColour sectionBandStart { 0x3d2fc7ff, 0x2e32b9ff };
+    inline constexpr ThemedColour sectionBandEnd { 0x297864ff, 0x1fd8ff8a };
+
+    /** The hint panel's picture box, over its glass card. */
+    inline constexpr ThemedColour pictureBox { 0x8802070d, 0x88ffffff };
+
+    /** A keyboard card's small keyboard, under its text backdrop: the bed, the keys and the
+        highlight over the key the value points at. */
+    inline constexpr ThemedColour miniKeyBed { 0x22000000, 0x66ffffff };
+    inline constexpr ThemedColour miniWhiteKey { 0xff20283b, 0xffedf3f8 };
+    inline constexpr ThemedColour miniBlackKey { 0xff05070d, 0xff8893a2 };
+    inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0x7a32b9ff };
+
+    /** The hint keyboard's white keys, top and bottom of their gradient, not selected and selected. */
+    inline constexpr ThemedColour whiteKeyTop { 0xff263047, 0xfff7faff };
+    inline constexpr ThemedColour whiteKeyBottom { 0xff111827, 0xffd7dee8 };
+    inline constexpr ThemedColour selectedWhiteKeyTop { 0xff11435d, 0xffc8f4ff };
+    inline constexpr ThemedColour selectedWhiteKeyBottom { 0xff102544, 0xff77d9ff };
+
+    /** The visual lab's panel (a diagonal gradient, translucent in the dark theme over the editor's
+        background), its tabs over it, and its opaque plot. */
+    inline constexpr GradientStop labPanel[] { { 0.0,  { 0xee121827, 0xfff7f8fb } },
+                                               { 0.45, { 0xee1b2436, 0xffeef2f6 } },
+                                               { 1.0,  { 0xee05070c, 0xffdce2eb } } };
+    inline constexpr ThemedColour selectedTabFill { 0x3357f6ff, 0x3340b8ff };
+    inline constexpr ThemedColour unselectedTabFill { 0x11000000, 0x11ffffff };
+    inline constexpr ThemedColour plotFill { 0xff050a12, 0xfff9fbfe };
+}
