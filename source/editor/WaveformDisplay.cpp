@@ -15,8 +15,7 @@ namespace
     constexpr int titleHeight = 20;     // the band at the plot's top that holds the view's title
     constexpr float titleClearance = 1.0f;
 
-    // How far each view reaches at full scale: its highest point, as a share of the trace area's
-    // height below the area's top, and the half width of its widest line, which reaches beyond it.
+    // Each view's full scale within the trace area, and the widest line it draws there.
     constexpr float outputAmplitude = 0.42f;    // of the height, above and below the centre
     constexpr float outputGlowWidth = 8.0f;
     constexpr float outputLineWidth = 2.0f;
@@ -25,6 +24,8 @@ namespace
     constexpr float buildAmplitude = 0.38f;
     constexpr float buildGlowWidth = 8.0f;
 
+    /** How high a view draws at full scale: its highest point lies shareBelowTop of the trace
+        area's height below the area's top, and its widest line reaches penRadius above that. */
     struct FullScaleReach
     {
         float shareBelowTop;
