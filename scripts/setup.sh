@@ -3,7 +3,8 @@
 # from the trixie suite) into a cache folder outside the clone, then applies the patches in
 # scripts/patches/ to it. Idempotent: a second run reuses the cached JUCE source and installs
 # nothing already present; when the patches change, JUCE is unpacked and patched afresh.
-# Prints the JUCE source folder on its last line.
+# Prints the JUCE source folder on its last line. With --packages-only it installs the packages
+# and stops.
 set -euo pipefail
 
 JUCE_WANTED_VERSION="8.0.6+ds-2"
@@ -32,14 +33,19 @@ install_packages()
     if [ ${#missing[@]} -eq 0 ]; then
         return
     fi
-    log "installing ${missing[*]} (apt works quietly; this can take several minutes)"
+    # Only this step needs root: as anyone else, it raises rights through sudo for apt alone.
+    local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        log "packages are missing and this is not root: run as root, or install: ${missing[*]}"
-        exit 1
+        if ! command -v sudo >/dev/null; then
+            log "packages are missing and there is no sudo: run this as root, or install: ${missing[*]}"
+            exit 1
+        fi
+        log "installing the packages through sudo (it may ask for your password)"
+        as_root=(sudo)
     fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    log "installing ${missing[*]} (apt works quietly; this can take several minutes)"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # The Debian mirror this machine already uses, from either apt configuration form: the entry that
@@ -176,6 +182,9 @@ fetch_juce()
 
 log "packages: checking ${#PACKAGES[@]} Debian packages"
 install_packages
+if [ "${1:-}" = "--packages-only" ]; then
+    exit 0
+fi
 log "JUCE source: $JUCE_DIR"
 fetch_juce
 echo "$JUCE_DIR"

@@ -16,11 +16,14 @@ constexpr int baseHeight = 960;
 // Below the usual size the window is narrower and lower than the fixed measures of the layout
 // assume. The word mark's strip gives up width first (it is mostly empty around the word mark), so
 // the preset browser keeps its width; the visual lab gives up height first, so the section rows
-// keep theirs and every card, switch and the Master knob stay whole.
+// keep theirs and every card, switch and the Master knob stay whole. With hints off, the room the
+// hint panel leaves goes back to the lab first, up to its usual height, and only then to the rows.
 constexpr int brandStripWidth = 640;
 constexpr int minBrandStripWidth = 360;     // the word mark (about 252) and the tag line still fit
 constexpr int labHeight = 300;
 constexpr int minLabHeight = 150;           // tabs and a plot that still reads
+constexpr int hintPanelHeight = 76;
+constexpr int hintPanelGap = 10;            // between the hint panel and the sections
 
 juce::Image decodeMakerLogo (bool light)
 {
@@ -278,16 +281,19 @@ void MoraventAudioProcessorEditor::resized()
 
     presetBrowser.setBounds (header.reduced (10, 34));
 
+    const auto hints = areHintsOn();
+    const auto labWithHints = juce::jmax (minLabHeight, labHeight - missingHeight);
+    const auto labWithoutHints = juce::jmax (labWithHints, juce::jmin (labHeight, labWithHints + hintPanelHeight + hintPanelGap));
+
     area.removeFromTop (12);
-    waveformDisplay.setBounds (area.removeFromTop (juce::jmax (minLabHeight, labHeight - missingHeight)));
+    waveformDisplay.setBounds (area.removeFromTop (hints ? labWithHints : labWithoutHints));
     area.removeFromTop (10);
 
-    const auto hints = areHintsOn();
     hintPanel.setVisible (hints);
     if (hints)
     {
-        hintPanel.setBounds (area.removeFromTop (76));
-        area.removeFromTop (10);
+        hintPanel.setBounds (area.removeFromTop (hintPanelHeight));
+        area.removeFromTop (hintPanelGap);
     }
     else
     {

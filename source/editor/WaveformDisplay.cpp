@@ -13,6 +13,35 @@ namespace
     constexpr float maxTabHeight = 34.0f;
     constexpr float plotCornerRadius = 5.0f;
     constexpr int tabRowBottom = 48;    // clicks at or above this y pick a tab
+    constexpr float traceInset = 12.0f; // the trace area inside the plot
+    constexpr int titleHeight = 20;     // the band at the plot's top that holds the view's title
+    constexpr float titleClearance = 1.0f;
+
+    // Each view's full scale within the trace area, and the widest line it draws there.
+    constexpr float outputAmplitude = 0.42f;    // of the height, above and below the centre
+    constexpr float outputGlowWidth = 8.0f;
+    constexpr float outputLineWidth = 2.0f;
+    constexpr float spectrumHeight = 0.95f;     // of the height, above the bottom, at 0 dB
+    constexpr float spectrumLineWidth = 1.4f;
+    constexpr float buildAmplitude = 0.38f;
+    constexpr float buildGlowWidth = 8.0f;
+
+    /** How high a view draws at full scale: its highest point lies shareBelowTop of the trace
+        area's height below the area's top, and its widest line reaches penRadius above that. */
+    struct FullScaleReach
+    {
+        float shareBelowTop;
+        float penRadius;
+    };
+
+    FullScaleReach fullScaleReach (int view)
+    {
+        if (view == WaveformDisplay::outputView)
+            return { 0.5f - outputAmplitude, 0.5f * outputGlowWidth };
+        if (view == WaveformDisplay::spectrumView)
+            return { 1.0f - spectrumHeight, 0.5f * spectrumLineWidth };
+        return { 0.5f - buildAmplitude, 0.5f * buildGlowWidth };
+    }
 
     const char* const tabCaptions[] = { "BUILD", "OUTPUT", "SPECTRUM" };
     const char* const viewTitles[] = { "BUILT FROM CURRENT OSCILLATORS", "LIVE OUTPUT OSCILLOSCOPE", "LIVE OUTPUT SPECTRUM" };
@@ -76,6 +105,29 @@ juce::Rectangle<float> WaveformDisplay::plotArea() const noexcept
              std::max (0.0f, contentHeight - tabHeight - 12.0f) };
 }
 
+juce::Rectangle<int> WaveformDisplay::titleArea() const noexcept
+{
+    const auto plotPixels = plotArea().toNearestInt();
+    return plotPixels.reduced (8, 0).withHeight (std::min (titleHeight, plotPixels.getHeight()));
+}
+
+juce::Rectangle<float> WaveformDisplay::traceArea (int view) const noexcept
+{
+    auto area = plotArea().reduced (traceInset);
+
+    // On a short plot a full-scale trace would reach into the title: the area then starts lower,
+    // just far enough that the view's highest point and the line drawn through it stay below the
+    // title band. On a tall one nothing moves.
+    const auto reach = fullScaleReach (view);
+    const auto lowestPenTop = (float) titleArea().getBottom() + titleClearance + reach.penRadius;
+    const auto lowestTop = (lowestPenTop - reach.shareBelowTop * area.getBottom()) / (1.0f - reach.shareBelowTop);
+
+    if (lowestTop > area.getY())
+        area.setTop (std::min (lowestTop, area.getBottom()));
+
+    return area;
+}
+
 juce::Rectangle<int> WaveformDisplay::getOpaqueArea() const
 {
     // The plot is filled opaque inside corners of 5 points.
@@ -101,22 +153,18 @@ void WaveformDisplay::paint (juce::Graphics& g)
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     drawBackground (g);
 
-    const auto plot = plotArea();
-    const auto traceArea = plot.reduced (12.0f);
     const auto view = viewMode == buildView ? buildView : viewMode == outputView ? outputView : spectrumView;
 
     if (view == buildView)
-        paintBuild (g, traceArea, pixelScale);
+        paintBuild (g, traceArea (view), pixelScale);
     else if (view == outputView)
-        paintOutput (g, traceArea, pixelScale);
+        paintOutput (g, traceArea (view), pixelScale);
     else
-        paintSpectrum (g, traceArea, pixelScale);
+        paintSpectrum (g, traceArea (view), pixelScale);
 
-    const auto plotPixels = plot.toNearestInt();
     g.setColour (EditorPalette::plotTitle.forTheme (lightTheme));
     g.setFont (juce::FontOptions (11.0f, juce::Font::bold));
-    g.drawText (viewTitles[view], plotPixels.reduced (8, 0).withHeight (std::min (20, plotPixels.getHeight())),
-                juce::Justification::centredLeft, true);
+    g.drawText (viewTitles[view], titleArea(), juce::Justification::centredLeft, true);
 }
 
 void WaveformDisplay::drawBackground (juce::Graphics& g)
@@ -193,7 +241,7 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
 void WaveformDisplay::paintOutput (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale)
 {
     const auto centre = area.getY() + 0.5f * area.getHeight();
-    const auto amplitude = 0.42f * area.getHeight();
+    const auto amplitude = outputAmplitude * area.getHeight();
     const auto lastIndex = (float) (ScopeBuffer::size - 1);
     const auto pointAt = [&] (int i)
     {
@@ -203,13 +251,13 @@ void WaveformDisplay::paintOutput (juce::Graphics& g, juce::Rectangle<float> are
 
     // The glow: 8 wide with round ends; the line: 2 wide, ending square at both edges.
     glowOutline.clear();
-    outliner.addTo (glowOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), 8.0f,
+    outliner.addTo (glowOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), outputGlowWidth,
                     TraceOutline::Ends::round, pixelScale, 1);
     g.setColour (themed (0x3d57f6ff, 0x2e21aef4));
     g.fillPath (glowOutline);
 
     lineOutline.clear();
-    outliner.addTo (lineOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), 2.0f,
+    outliner.addTo (lineOutline, ScopeBuffer::size, pointAt, area.getX(), area.getRight(), outputLineWidth,
                     TraceOutline::Ends::flat, pixelScale, 2);
     g.setColour (themed (0xfff4feff, 0xff3f5966));
     g.fillPath (lineOutline);
@@ -232,7 +280,7 @@ void WaveformDisplay::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> a
         const auto j = i - 1;
         const auto level = smoothedSpectrum[(size_t) SpectrumAnalysis::binForPoint (j)];
         return juce::Point<float> (area.getX() + (float) j / lastLevelPoint * area.getWidth(),
-                                   area.getBottom() - level * area.getHeight() * 0.95f);
+                                   area.getBottom() - level * area.getHeight() * spectrumHeight);
     };
 
     spectrumPath.clear();
@@ -246,12 +294,11 @@ void WaveformDisplay::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> a
 
     // The line, 1.4 wide, runs all round the shape: along the spectrum and up both ends (its
     // outline), and back along the baseline (a band); one fill, so where they meet is drawn once.
-    constexpr float lineWidth = 1.4f;
     lineOutline.clear();
-    outliner.addTo (lineOutline, numPoints, pointAt, area.getX(), area.getRight(), lineWidth,
+    outliner.addTo (lineOutline, numPoints, pointAt, area.getX(), area.getRight(), spectrumLineWidth,
                     TraceOutline::Ends::round, pixelScale, 2);
-    lineOutline.addRectangle (area.getX() - 0.5f * lineWidth, area.getBottom() - 0.5f * lineWidth,
-                              area.getWidth() + lineWidth, lineWidth);
+    lineOutline.addRectangle (area.getX() - 0.5f * spectrumLineWidth, area.getBottom() - 0.5f * spectrumLineWidth,
+                              area.getWidth() + spectrumLineWidth, spectrumLineWidth);
     g.setColour (themed (0xd1ffc15a, 0xd170808f));
     g.fillPath (lineOutline);
 }
@@ -264,7 +311,7 @@ void WaveformDisplay::paintBuild (juce::Graphics& g, juce::Rectangle<float> area
         || buildStrokes[0].isEmpty())
     {
         const auto centre = area.getY() + 0.5f * area.getHeight();
-        const auto amplitude = 0.38f * area.getHeight();
+        const auto amplitude = buildAmplitude * area.getHeight();
         const auto lastPoint = (double) (BuildWaveform::numPoints - 1);
 
         for (auto& path : buildPaths)
@@ -289,7 +336,7 @@ void WaveformDisplay::paintBuild (juce::Graphics& g, juce::Rectangle<float> area
         const juce::PathStrokeType thin (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
         strokeInto (buildStrokes[0], buildPaths[0], thin, pixelScale);
         strokeInto (buildStrokes[1], buildPaths[1], thin, pixelScale);
-        strokeInto (buildStrokes[2], buildPaths[2], { 8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+        strokeInto (buildStrokes[2], buildPaths[2], { buildGlowWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
         strokeInto (buildStrokes[3], buildPaths[2], { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
 
         buildStrokesSettings = settings;

@@ -63,6 +63,8 @@ public:
 private:
     juce::Colour themed (juce::uint32 dark, juce::uint32 light) const noexcept;
     juce::Rectangle<float> plotArea() const noexcept;
+    juce::Rectangle<int> titleArea() const noexcept;            // the view's title, over the plot's top
+    juce::Rectangle<float> traceArea (int view) const noexcept; // where a view draws, below the title
     void paintBackground (juce::Graphics& g) const;
     void drawBackground (juce::Graphics& g);
     void paintOutput (juce::Graphics& g, juce::Rectangle<float> traceArea, float pixelScale);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using Access = EditorTestAccess;
 
@@ -175,47 +176,64 @@ TEST_F (EditorWindowTest, EverySizeStepScalesWindowBrowserAndSections)
 {
     // From 100 % up the extra width goes to the browser and the columns, the extra height to the
     // section rows. Below 100 % the word mark's strip gives up width, so the browser keeps its 302,
-    // and the visual lab gives up height, so the rows keep their 176.
+    // and the visual lab gives up height, so the rows keep their 176. With hints off, the hint
+    // panel's 86 go back to the lab first, up to its 300, and only the rest to the rows.
     struct Step { int percent, width, height, titleWidth, browserWidth, labHeight, columnWidth, row1Y, row1Height, row2Y, row2Height; };
-    const Step steps[] {
-        { 85, 1275, 816, 407, 302, 156, 302, 406, 176, 592, 176 },
-        { 90, 1350, 864, 482, 302, 204, 321, 454, 176, 640, 176 },
-        { 95, 1425, 912, 557, 302, 252, 339, 502, 176, 688, 176 },
-        { 100, 1500, 960, 632, 302, 300, 358, 550, 176, 736, 176 },
-        { 105, 1575, 1008, 632, 377, 300, 377, 550, 200, 760, 200 },
-        { 110, 1650, 1056, 632, 452, 300, 396, 550, 224, 784, 224 },
-        { 115, 1725, 1104, 632, 527, 300, 414, 550, 248, 808, 248 },
-        { 120, 1800, 1152, 632, 602, 300, 433, 550, 272, 832, 272 },
-        { 125, 1875, 1200, 632, 677, 300, 452, 550, 296, 856, 296 },
+    struct Table { bool hints; std::vector<Step> steps; };
+    const Table tables[] {
+        { true, {
+            { 85, 1275, 816, 407, 302, 156, 302, 406, 176, 592, 176 },
+            { 90, 1350, 864, 482, 302, 204, 321, 454, 176, 640, 176 },
+            { 95, 1425, 912, 557, 302, 252, 339, 502, 176, 688, 176 },
+            { 100, 1500, 960, 632, 302, 300, 358, 550, 176, 736, 176 },
+            { 105, 1575, 1008, 632, 377, 300, 377, 550, 200, 760, 200 },
+            { 110, 1650, 1056, 632, 452, 300, 396, 550, 224, 784, 224 },
+            { 115, 1725, 1104, 632, 527, 300, 414, 550, 248, 808, 248 },
+            { 120, 1800, 1152, 632, 602, 300, 433, 550, 272, 832, 272 },
+            { 125, 1875, 1200, 632, 677, 300, 452, 550, 296, 856, 296 },
+        } },
+        { false, {
+            { 85, 1275, 816, 407, 302, 242, 302, 406, 176, 592, 176 },
+            { 90, 1350, 864, 482, 302, 290, 321, 454, 176, 640, 176 },
+            { 95, 1425, 912, 557, 302, 300, 339, 464, 195, 669, 195 },
+            { 100, 1500, 960, 632, 302, 300, 358, 464, 219, 693, 219 },
+            { 125, 1875, 1200, 632, 677, 300, 452, 464, 339, 813, 339 },
+        } },
     };
 
     auto editor = openEditor();
     auto& e = *editor;
 
-    for (const auto& step : steps)
+    for (const auto& [hints, steps] : tables)
     {
-        SCOPED_TRACE (step.percent);
-        set ("ui.size", (float) step.percent);
-        Access::tick (e);
+        set ("ui.hints", hints ? 1.0f : 0.0f);
 
-        EXPECT_EQ (e.getWidth(), step.width);
-        EXPECT_EQ (e.getHeight(), step.height);
-        EXPECT_EQ (Access::brandTitle (e).getBounds(), juce::Rectangle<int> (22, 26, step.titleWidth, 108));
-        EXPECT_EQ (Access::presetBrowser (e).getBounds(), juce::Rectangle<int> (step.titleWidth + 36, 52, step.browserWidth, 56));
-        EXPECT_EQ (Access::settingsButton (e).getRight(), step.width - 22);
-        EXPECT_EQ (Access::waveformDisplay (e).getBounds(), juce::Rectangle<int> (18, 154, step.width - 36, step.labHeight));
-        EXPECT_EQ (Access::hintPanel (e).getBounds(), juce::Rectangle<int> (18, 164 + step.labHeight, step.width - 36, 76));
-        EXPECT_EQ (Access::footerLink (e).getBottom(), step.height - 18);
-
-        for (size_t i = 0; i < 8; ++i)
+        for (const auto& step : steps)
         {
-            const auto& section = Access::section (e, i);
-            EXPECT_EQ (section.getX(), 18 + (int) (i % 4) * (step.columnWidth + 10)) << "section " << i;
-            EXPECT_EQ (section.getWidth(), step.columnWidth) << "section " << i;
-            EXPECT_EQ (section.getY(), i < 4 ? step.row1Y : step.row2Y) << "section " << i;
-            EXPECT_EQ (section.getHeight(), i < 4 ? step.row1Height : step.row2Height) << "section " << i;
+            SCOPED_TRACE (juce::String (step.percent) + (hints ? " % hints on" : " % hints off"));
+            set ("ui.size", (float) step.percent);
+            Access::tick (e);
+
+            EXPECT_EQ (e.getWidth(), step.width);
+            EXPECT_EQ (e.getHeight(), step.height);
+            EXPECT_EQ (Access::brandTitle (e).getBounds(), juce::Rectangle<int> (22, 26, step.titleWidth, 108));
+            EXPECT_EQ (Access::presetBrowser (e).getBounds(), juce::Rectangle<int> (step.titleWidth + 36, 52, step.browserWidth, 56));
+            EXPECT_EQ (Access::settingsButton (e).getRight(), step.width - 22);
+            EXPECT_EQ (Access::waveformDisplay (e).getBounds(), juce::Rectangle<int> (18, 154, step.width - 36, step.labHeight));
+            EXPECT_EQ (Access::hintPanel (e).getBounds(), hints ? juce::Rectangle<int> (18, 164 + step.labHeight, step.width - 36, 76)
+                                                                : juce::Rectangle<int>());
+            EXPECT_EQ (Access::footerLink (e).getBottom(), step.height - 18);
+
+            for (size_t i = 0; i < 8; ++i)
+            {
+                const auto& section = Access::section (e, i);
+                EXPECT_EQ (section.getX(), 18 + (int) (i % 4) * (step.columnWidth + 10)) << "section " << i;
+                EXPECT_EQ (section.getWidth(), step.columnWidth) << "section " << i;
+                EXPECT_EQ (section.getY(), i < 4 ? step.row1Y : step.row2Y) << "section " << i;
+                EXPECT_EQ (section.getHeight(), i < 4 ? step.row1Height : step.row2Height) << "section " << i;
+            }
+            EXPECT_EQ (Access::section (e, 7).getBottom() + 6, Access::footerLink (e).getY());
         }
-        EXPECT_EQ (Access::section (e, 7).getBottom() + 6, Access::footerLink (e).getY());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -556,6 +557,76 @@ TEST (WaveformDisplayOutput, ASingleSamplePeakReachesItsFullHeight)
         EXPECT_GE (linePixelsIn (topRow), 1) << peakIndex;          // the tip
         EXPECT_GE (linePixelsIn (topRow + 2), 2) << peakIndex;      // the peak's two sides under it
         EXPECT_EQ (linePixelsIn (topRow - 2), 0) << peakIndex;      // and nothing above it
+    }
+}
+
+// Below 100 % the editor gives the lab less height; a full-scale signal must still keep to the
+// plot below the view's title (its top 20 rows), and reach up close to it rather than shrink away.
+TEST (WaveformDisplayPaint, FullScaleTracesStayBelowTheTitleAtEveryLabHeight)
+{
+    // The lowest the editor lets the lab get; 85, 90 and 95 % with hints on; 85 and 90 % with
+    // hints off; 100 % and above.
+    const int labHeights[] = { 150, 156, 204, 252, 242, 290, displayHeight };
+
+    // Loud: a square wave at +-1 in the ring, or two squares at full level building the sum.
+    const auto makeLoud = [] (DisplayRig& rig, int view)
+    {
+        const std::pair<const char*, float> twoSquares[] = { { "osc1.on", 1.0f }, { "osc1.wave", 3.0f }, { "osc1.level", 1.0f },
+                                                             { "osc2.on", 1.0f }, { "osc2.wave", 3.0f }, { "osc2.level", 1.0f } };
+        if (view == WaveformDisplay::buildView)
+            for (const auto& [id, value] : twoSquares)
+                rig.setParameter (id, value);
+        else
+            fillRing (rig.ring, 0, [] (int i) { return (i / 32) % 2 == 0 ? 1.0f : -1.0f; });
+    };
+    const auto makeQuiet = [] (DisplayRig& rig, int view)
+    {
+        if (view == WaveformDisplay::buildView)
+            for (const auto* id : { "osc1.on", "osc2.on", "noise.level" })
+                rig.setParameter (id, 0.0f);
+    };
+
+    for (const int height : labHeights)
+    {
+        for (const int view : { WaveformDisplay::outputView, WaveformDisplay::spectrumView, WaveformDisplay::buildView })
+        {
+            for (const auto theme : { Theme::dark, Theme::light })
+            {
+                const auto where = juce::String (height) + " high, view " + juce::String (view) + ", "
+                                   + ComponentImage::themeName (theme);
+
+                const auto renderWith = [&] (auto&& prepare)
+                {
+                    DisplayRig rig;
+                    rig.display.setBounds (0, 0, displayWidth, height);
+                    rig.showView (view);
+                    prepare (rig, view);
+
+                    // The spectrum's smoothing settles on the signal's levels (0 dB and above: 1).
+                    for (int i = 0; i < (view == WaveformDisplay::spectrumView ? 24 : 0); ++i)
+                        rig.render (theme);
+
+                    return rig.render (theme);
+                };
+
+                const auto loud = renderWith (makeLoud);
+                const auto quiet = renderWith (makeQuiet);
+
+                // The plot starts at y 54; its title band is the 20 rows below, across its width.
+                constexpr int titleTop = 54, titleBottom = 74;
+                const auto tracePixelsIn = [&] (int top, int bottom)
+                {
+                    int count = 0;
+                    for (int y = top; y < bottom; ++y)
+                        for (int x = 18; x < displayWidth - 18; ++x)
+                            count += ComponentImage::channelDistance (loud.getPixelAt (x, y), quiet.getPixelAt (x, y)) > 2 ? 1 : 0;
+                    return count;
+                };
+
+                EXPECT_EQ (tracePixelsIn (titleTop, titleBottom), 0) << where;
+                EXPECT_GT (tracePixelsIn (titleBottom, titleBottom + 16), 100) << where;
+            }
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "EditorTestAccess.h"
 #include "SnapshotRegistry.h"
 #include "editor/WaveformDisplay.h"
 #include "processor/ParameterLayout.h"
@@ -36,12 +37,13 @@ void showView (WaveformDisplay& display, int view)
                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &display, &display, now, position, now, 1, false));
 }
 
-/** The display at its size in the editor, showing one view; the spectrum is painted a few times
-    first so its smoothing has settled, as it has after a moment in a host. */
-juce::Image renderView (MoraventAudioProcessor& processor, int view, ComponentImage::Theme theme)
+/** The display at the given size, showing one view; the spectrum is painted a few times first so
+    its smoothing has settled, as it has after a moment in a host. */
+juce::Image renderView (const ScopeBuffer& ring, juce::AudioProcessorValueTreeState& parameters, int view,
+                        ComponentImage::Theme theme, juce::Rectangle<int> size = { 1464, 300 })
 {
-    WaveformDisplay display (processor.scopeBuffer, processor.apvts);
-    display.setBounds (0, 0, 1464, 300);
+    WaveformDisplay display (ring, parameters);
+    display.setBounds (size);
     display.lightTheme = theme == ComponentImage::Theme::light;
     showView (display, view);
 
@@ -50,6 +52,19 @@ juce::Image renderView (MoraventAudioProcessor& processor, int view, ComponentIm
 
     return ComponentImage::render (display, theme);
 }
+
+/** The size the editor gives the visual lab at one window size and hint switch. */
+juce::Rectangle<int> labSizeInEditor (int percent, bool hints)
+{
+    MoraventAudioProcessor processor;
+    processor.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.size", (float) percent);
+    Parameters::setParameterPlainValue (processor.apvts, "ui.hints", hints ? 1.0f : 0.0f);
+
+    MoraventAudioProcessorEditor editor (processor);
+    EditorTestAccess::tick (editor);
+    return EditorTestAccess::waveformDisplay (editor).getLocalBounds();
+}
 } // namespace
 
 ORBELUNE_SNAPSHOT ("visual-lab")
@@ -57,8 +72,9 @@ ORBELUNE_SNAPSHOT ("visual-lab")
     ChordPlayer player;
     auto& processor = player.processor;
 
-    Snapshots::writeBothThemes (folder, "visual-lab-output", [&] (auto theme) { return renderView (processor, WaveformDisplay::outputView, theme); });
-    Snapshots::writeBothThemes (folder, "visual-lab-spectrum", [&] (auto theme) { return renderView (processor, WaveformDisplay::spectrumView, theme); });
+    const auto renderPlayed = [&] (int view) { return [&processor, view] (auto theme) { return renderView (processor.scopeBuffer, processor.apvts, view, theme); }; };
+    Snapshots::writeBothThemes (folder, "visual-lab-output", renderPlayed (WaveformDisplay::outputView));
+    Snapshots::writeBothThemes (folder, "visual-lab-spectrum", renderPlayed (WaveformDisplay::spectrumView));
 
     // Two oscillators and some noise, so every trace of the BUILD view shows.
     const auto set = [&] (const char* id, float value) { Parameters::setParameterPlainValue (processor.apvts, id, value); };
@@ -70,5 +86,31 @@ ORBELUNE_SNAPSHOT ("visual-lab")
     set ("osc2.octave", 1.0f);
     set ("osc2.level", 0.5f);
     set ("noise.level", 0.2f);
-    Snapshots::writeBothThemes (folder, "visual-lab-build", [&] (auto theme) { return renderView (processor, WaveformDisplay::buildView, theme); });
+    Snapshots::writeBothThemes (folder, "visual-lab-build", renderPlayed (WaveformDisplay::buildView));
+}
+
+/** The live views with a square wave at +-1 in the scope ring, at the lab's sizes in the editor at
+    85 % (hints on, where the lab is lowest, and off) and at 100 %: the loudest trace keeps below
+    the view's title. */
+ORBELUNE_SNAPSHOT ("visual-lab-full-scale")
+{
+    ScopeBuffer ring;
+    for (int i = 0; i < ScopeBuffer::size; ++i)
+        ring.store ((i / 32) % 2 == 0 ? 1.0f : -1.0f);
+
+    MoraventAudioProcessor processor;
+
+    struct Size { int percent; bool hints; };
+    for (const auto size : { Size { 85, true }, Size { 85, false }, Size { 100, true } })
+    {
+        const auto bounds = labSizeInEditor (size.percent, size.hints);
+        const auto suffix = "-" + juce::String (size.percent) + (size.hints ? "" : "-hints-off");
+
+        for (const auto view : { WaveformDisplay::outputView, WaveformDisplay::spectrumView })
+        {
+            const auto name = juce::String (view == WaveformDisplay::outputView ? "visual-lab-output" : "visual-lab-spectrum")
+                              + "-full-scale" + suffix;
+            Snapshots::writeBothThemes (folder, name, [&] (auto theme) { return renderView (ring, processor.apvts, view, theme, bounds); });
+        }
+    }
 }
