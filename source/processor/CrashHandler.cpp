@@ -18,6 +18,12 @@ constexpr auto numCrashSignals = std::size (crashSignals);
 struct sigaction previous[numCrashSignals] {};
 struct sigaction ours[numCrashSignals] {};
 
+// Where someone installed a handler over ours, ours could not be taken away and may still be
+// called by that handler as the one it found before it. A later install leaves such a signal as it
+// is: installing ours over that handler would make each the other's previous, and a crash would
+// pass between them for ever.
+bool leftInPlace[numCrashSignals] {};
+
 std::mutex instancesLock;
 int numInstances = 0;
 
@@ -142,9 +148,6 @@ void install()
     // The report goes to the log's file, which must be known before a crash can happen.
     DebugLog::initialise();
 
-    for (size_t i = 0; i < numCrashSignals; ++i)
-        ::sigaction (crashSignals[i], nullptr, &previous[i]);
-
     struct sigaction action {};
     action.sa_sigaction = handleCrashSignal;
     ::sigemptyset (&action.sa_mask);
@@ -155,9 +158,24 @@ void install()
 
     for (size_t i = 0; i < numCrashSignals; ++i)
     {
+        if (leftInPlace[i])
+            continue;
+
+        ::sigaction (crashSignals[i], nullptr, &previous[i]);
         ::sigaction (crashSignals[i], &action, nullptr);
         ::sigaction (crashSignals[i], nullptr, &ours[i]);
     }
+}
+
+void uninstall() noexcept
+{
+    for (size_t i = 0; i < numCrashSignals; ++i)
+    {
+        struct sigaction current {};
+        leftInPlace[i] = ::sigaction (crashSignals[i], nullptr, &current) != 0 || ! sameHandler (current, ours[i]);
+    }
+
+    putBackPrevious();
 }
 
 // A host that unloads the module with a processor still alive would otherwise leave our handlers
@@ -189,5 +207,5 @@ CrashHandler::Instance::~Instance()
     const std::lock_guard lock (instancesLock);
 
     if (--numInstances == 0)
-        putBackPrevious();
+        uninstall();
 }

@@ -321,12 +321,35 @@ int runHostThatReleasesItsProcessors (void (*installHostHandling)())
     ::signal (SIGBUS, handlerAfterThePlugIn);
     second->release();
 
+    const auto hostHandlingEverywhere = [hostHandler]
+    {
+        for (auto signal : crashSignals)
+            if (installedHandler (signal) != (signal == SIGBUS ? handlerAfterThePlugIn : hostHandler))
+                return false;
+
+        return true;
+    };
+
+    if (! hostHandlingEverywhere())
+        return 5;
+
+    // The handler installed after the plug-in's may call the plug-in's as the one it found: a new
+    // processor must not install over it, or each would hand a crash on to the other for ever.
+    auto* third = createComponent (*module.factory);
+    if (third == nullptr)
+        return 1;
+
     for (auto signal : crashSignals)
-        if (installedHandler (signal) != (signal == SIGBUS ? handlerAfterThePlugIn : hostHandler))
-            return 5;
+        if ((installedHandler (signal) == handlerAfterThePlugIn) != (signal == SIGBUS) || installedHandler (signal) == hostHandler)
+            return 6;
+
+    third->release();
+
+    if (! hostHandlingEverywhere())
+        return 5;
 
     writeToAnUnmappedAddress();
-    return 6;
+    return 7;
 }
 
 std::string readWholeFile (const std::filesystem::path& path)
@@ -389,7 +412,8 @@ TEST_F (CrashHandlerTest, TheHostsHandlingIsBackOnceItsLastProcessorIsReleased)
         const auto status = runHost (home, [&host] { return runHostThatReleasesItsProcessors (host.install); });
         EXPECT_TRUE (ChildProcess::killedBy (status, SIGSEGV))
             << ChildProcess::describe (status) << " (2: installed on loading; 3: not installed with a processor; "
-            << "4: gone with the first of two; 5: not put back with the last)";
+            << "4: gone with the first of two; 5: not put back with the last; 6: a later processor installed over the "
+            << "host's later handler or did not install)";
         EXPECT_EQ (readWholeFile (home / hostNoteFileName), host.hostNote);
 
         const auto log = logIn (home);

@@ -92,13 +92,14 @@ inline std::string textOfNames (const std::vector<std::string>& names, size_t ma
     return text + tail;
 }
 
-/** A thousand element names of the kind a state holds. */
+/** A thousand element names of eight characters, as many as the crafted ones below, so the two
+    sets make states of as many elements. */
 inline std::vector<std::string> ordinaryNames()
 {
     std::vector<std::string> names;
 
     for (int i = 0; i < 1000; ++i)
-        names.push_back ("p" + std::to_string (i));
+        names.push_back ("p" + std::to_string (1000000 + i));
 
     return names;
 }
@@ -116,7 +117,7 @@ inline std::vector<std::string> namesCraftedToCollide()
     const std::hash<std::string> hash;
     std::vector<std::string> names;
 
-    for (long i = 0; names.size() < sized.size(); ++i)
+    for (long i = 1000000; names.size() < sized.size(); ++i)
         if (auto name = "p" + std::to_string (i); hash (name) % numBuckets == 0)
             names.push_back (std::move (name));
 
