@@ -62,7 +62,7 @@ void putDigits (char* out, long long value, int numDigits) noexcept
     }
 }
 
-// No locale, no allocation, no stdio: shared by ordinary lines and the crash handler.
+// No locale, no allocation, no stdio: shared by ordinary lines and the crash report.
 void formatTimestamp (const DateTimeFields& t, char* out) noexcept
 {
     putDigits (out, t.year, 4);
