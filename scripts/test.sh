@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/build-common.sh"
 
-THREAD_TESTS='^(ProcessorTest|StateTest|PresetManagerTest|AllocationTest|FirstLaunchStateTest)\.'
+THREAD_TESTS='^(ProcessorTest|StateTest|PresetManagerTest|AllocationTest|FirstLaunchStateTest|DebugLogTest)\.'
 
 phase "1 of 2, thread-checked run (ThreadSanitizer)"
 TSAN_DIR="$PROJECT_DIR/build/tsan"

@@ -7,10 +7,8 @@
 #include <iterator>
 #include <memory>
 
-#include <csignal>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -34,105 +32,6 @@ struct LoggerHolder
 
 LoggerHolder logger;
 juce::CriticalSection loggerLock;
-
-void handleCrashSignal (int signal, siginfo_t* info, void* context);
-
-/*  The crash handler is a guest in the host's process. When a fatal signal arrives it writes the
-    report and then hands the signal on to whatever was installed before it (the host's own crash
-    handling, or the default action), so the process ends as it would have without this plug-in: by
-    the original signal.
-
-    The handler lives inside this module. Once the host unloads the module, a later crash anywhere
-    in the host would jump into unmapped code; so when this module goes, the handlers found before
-    ours are put back, but only where ours is still the one installed (a host or another plug-in may
-    have installed its own since). */
-class CrashHandlerInstallation
-{
-public:
-    void install()
-    {
-        for (size_t i = 0; i < std::size (signals); ++i)
-            ::sigaction (signals[i], nullptr, &previous[i]);
-
-        struct sigaction action {};
-        action.sa_sigaction = handleCrashSignal;
-        ::sigemptyset (&action.sa_mask);
-        // No SA_RESTART: a system call the signal interrupts is not restarted. SA_ONSTACK: where
-        // the host gave the thread an alternate signal stack, a stack overflow still reaches the
-        // report and, through it, the host's own handler.
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-
-        for (size_t i = 0; i < std::size (signals); ++i)
-        {
-            ::sigaction (signals[i], &action, nullptr);
-            ::sigaction (signals[i], nullptr, &ours[i]);
-        }
-
-        installed = true;
-    }
-
-    /** Called from our handler once the report is written. The handlers found before ours are put
-        back for every signal, so whatever the host's handling does next (often an abort) goes
-        straight to it and no second report follows the first. */
-    void handOn (int signal, const siginfo_t* info) const noexcept
-    {
-        putBackPrevious();
-
-        // The signal is sent once more, with its original information. It stays pending while this
-        // handler runs and reaches the handler put back (or the default action) as this one returns,
-        // as it would have without us. A fault that nothing mends then happens again when the
-        // instruction runs again, and the kernel delivers that one too.
-        const auto threadId = (pid_t) ::syscall (SYS_gettid);
-
-        if (info == nullptr
-             || ::syscall (SYS_rt_tgsigqueueinfo, ::getpid(), threadId, signal, info) != 0)
-            ::raise (signal);
-    }
-
-    ~CrashHandlerInstallation()
-    {
-        putBackPrevious();
-    }
-
-private:
-    void putBackPrevious() const noexcept
-    {
-        if (! installed)
-            return;
-
-        for (size_t i = 0; i < std::size (signals); ++i)
-        {
-            struct sigaction current {};
-
-            if (::sigaction (signals[i], nullptr, &current) == 0 && sameHandler (current, ours[i]))
-                ::sigaction (signals[i], &previous[i], nullptr);
-        }
-    }
-
-    static bool sameHandler (const struct sigaction& a, const struct sigaction& b) noexcept
-    {
-        const auto siginfo = (a.sa_flags & SA_SIGINFO) != 0;
-
-        if (siginfo != ((b.sa_flags & SA_SIGINFO) != 0))
-            return false;
-
-        return siginfo ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
-    }
-
-    // The fatal signals a crash report is written for.
-    static constexpr int signals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
-    struct sigaction previous[std::size (signals)] {};
-    struct sigaction ours[std::size (signals)] {};
-    bool installed = false;
-};
-
-CrashHandlerInstallation crashHandler;
-
-void handleCrashSignal (int signal, siginfo_t* info, void*)
-{
-    DebugLog::writeCrashReport (nullptr);
-    crashHandler.handOn (signal, info);
-}
 
 // Lets DebugLog::write skip the lock once the log is open; set only after the header lines, so a
 // racing first caller waits on the lock and its line follows them.
@@ -163,7 +62,7 @@ void putDigits (char* out, long long value, int numDigits) noexcept
     }
 }
 
-// No locale, no allocation, no stdio: shared by ordinary lines and the crash handler.
+// No locale, no allocation, no stdio: shared by ordinary lines and the crash report.
 void formatTimestamp (const DateTimeFields& t, char* out) noexcept
 {
     putDigits (out, t.year, 4);
@@ -289,7 +188,6 @@ void DebugLog::initialise()
     juce::Logger::setCurrentLogger (logger.fileLogger.get());
 
     prepareCrashReport (file);
-    crashHandler.install();
 
     write ("Logger initialised");
     write ("Executable: " + juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
@@ -310,7 +208,7 @@ void DebugLog::write (const juce::String& message)
     juce::Logger::writeToLog (juce::String (timestamp) + " | " + message);
 }
 
-void DebugLog::writeCrashReport (void*)
+void DebugLog::writeCrashReport()
 {
     // Signal-handler context: system calls and stack buffers only (see crashLogPath).
     timespec now {};
@@ -322,15 +220,17 @@ void DebugLog::writeCrashReport (void*)
     formatTimestamp (fieldsFromSeconds (localSeconds, millisecondOf (now)), line);
     std::copy (std::begin (crashText), std::end (crashText), line + timestampLength);
 
-    void* frames[maxCrashFrames];
-    const auto numFrames = ::backtrace (frames, maxCrashFrames);
-
     const auto fd = ::open (crashLogPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 
     if (fd < 0)
         return;
 
+    // The crash line goes first: the stack walk can fault again (a broken stack pointer), and the
+    // process may end inside it.
     writeAll (fd, line, sizeof (line) - 1);
+
+    void* frames[maxCrashFrames];
+    const auto numFrames = ::backtrace (frames, maxCrashFrames);
     ::backtrace_symbols_fd (frames, numFrames, fd); // one frame per line, each ending LF
     writeAll (fd, "\n", 1);
     ::close (fd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrashHandler.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
 #include "ScopeBuffer.h"
@@ -40,6 +41,11 @@ public:
     /** Stops every voice at once and resets pedals, pitch wheel and the performance state. */
     void panic();
 
+private:
+    /** First, so the crash report covers the building and the taking down of every member. */
+    CrashHandler::Instance crashHandlerInstance;
+
+public:
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
 

@@ -3,12 +3,17 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
+
+#include <sys/random.h>
 
 namespace XmlReader
 {
@@ -87,6 +92,87 @@ std::string withForbiddenReferencesReplaced (const char* text, size_t size)
 
     return result;
 }
+
+/** SipHash-2-4 of a name under a key drawn once per process. The standard library's string hash
+    has no key, so a document can bring names chosen to share one bucket of the set of names seen
+    and make each lookup walk all of them; without the key, names cannot be chosen that way. */
+class KeyedNameHash
+{
+public:
+    size_t operator() (const std::string& name) const noexcept
+    {
+        const auto& k = key();
+        State v { 0x736f6d6570736575ull ^ k[0], 0x646f72616e646f6dull ^ k[1],
+                  0x6c7967656e657261ull ^ k[0], 0x7465646279746573ull ^ k[1] };
+
+        const auto* bytes = reinterpret_cast<const unsigned char*> (name.data());
+        const auto size = name.size();
+        size_t i = 0;
+
+        for (; i + 8 <= size; i += 8)
+            v.absorb (littleEndianWord (bytes + i, 8));
+
+        v.absorb (littleEndianWord (bytes + i, size - i) | ((std::uint64_t) size << 56));
+
+        v.v2 ^= 0xff;
+        for (int round = 0; round < 4; ++round)
+            v.round();
+
+        return (size_t) (v.v0 ^ v.v1 ^ v.v2 ^ v.v3);
+    }
+
+private:
+    struct State
+    {
+        std::uint64_t v0, v1, v2, v3;
+
+        static std::uint64_t rotl (std::uint64_t x, int bits) noexcept { return (x << bits) | (x >> (64 - bits)); }
+
+        void round() noexcept
+        {
+            v0 += v1; v1 = rotl (v1, 13); v1 ^= v0; v0 = rotl (v0, 32);
+            v2 += v3; v3 = rotl (v3, 16); v3 ^= v2;
+            v0 += v3; v3 = rotl (v3, 21); v3 ^= v0;
+            v2 += v1; v1 = rotl (v1, 17); v1 ^= v2; v2 = rotl (v2, 32);
+        }
+
+        void absorb (std::uint64_t word) noexcept
+        {
+            v3 ^= word;
+            round();
+            round();
+            v0 ^= word;
+        }
+    };
+
+    static std::uint64_t littleEndianWord (const unsigned char* bytes, size_t numBytes) noexcept
+    {
+        std::uint64_t word = 0;
+
+        for (size_t i = 0; i < numBytes; ++i)
+            word |= (std::uint64_t) bytes[i] << (8 * i);
+
+        return word;
+    }
+
+    static const std::array<std::uint64_t, 2>& key() noexcept
+    {
+        static const auto drawn = []
+        {
+            std::array<std::uint64_t, 2> k {};
+
+            // Should the kernel not answer, the clock and this process's layout still differ
+            // from one run to the next.
+            if (::getrandom (k.data(), sizeof (k), 0) != (ssize_t) sizeof (k))
+                k = { (std::uint64_t) std::chrono::steady_clock::now().time_since_epoch().count(),
+                      (std::uint64_t) reinterpret_cast<std::uintptr_t> (&k) };
+
+            return k;
+        }();
+
+        return drawn;
+    }
+};
 
 /** Builds the tree from expat's events. Each open element keeps its finished children in a list
     and takes them over when it ends, so appending never walks a sibling list, and nothing is deeper
@@ -245,7 +331,7 @@ private:
     XML_Parser parser;
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
-    std::unordered_set<std::string> names;
+    std::unordered_set<std::string, KeyedNameHash> names;
     std::string text, cdata;
     bool inCdata = false, refused = false;
 };
@@ -258,12 +344,16 @@ struct ParserDeleter
 
 std::unique_ptr<juce::XmlElement> parse (const void* utf8Text, size_t numBytes, size_t maxBytes)
 {
-    if (utf8Text == nullptr || numBytes > maxBytes || numBytes > (size_t) INT_MAX)
+    if (utf8Text == nullptr)
         return nullptr;
 
+    // The text ends at a zero byte, as a juce::String does; the size bound is the text's.
     const auto* bytes = static_cast<const char*> (utf8Text);
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, numBytes)))
         numBytes = (size_t) (zero - bytes);
+
+    if (numBytes > maxBytes || numBytes > (size_t) INT_MAX)
+        return nullptr;
 
     // The encoding is given, so a declaration in the text cannot name another one.
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser (XML_ParserCreate ("UTF-8"));

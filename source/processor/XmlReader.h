@@ -25,10 +25,11 @@ namespace XmlReader
         distinct names than this. The plug-in's documents use about 20. */
     constexpr int maxDistinctNames = 1024;
 
-    /** Parses UTF-8 text. Null when the text is longer than maxBytes, is not well formed, nests
-        deeper than maxDepth, has an element with more than maxAttributesPerElement attributes or
-        more than maxDistinctNames names, or has a document type declaration (so no entity is ever
-        declared or read from another file). A zero byte ends the text, as it ends a juce::String.
+    /** Parses UTF-8 text, which ends at numBytes or at its first zero byte, as a juce::String
+        ends (so a text passed with its closing zero is measured without it). Null when the text is
+        longer than maxBytes, is not well formed, nests deeper than maxDepth, has an element with
+        more than maxAttributesPerElement attributes or more than maxDistinctNames names, or has a
+        document type declaration (so no entity is ever declared or read from another file).
 
         JUCE's writer gives a character that XML 1.0 forbids (a control character, a lone surrogate,
         U+FFFE, U+FFFF) as a character reference such as "&#1;", which no XML parser accepts: every

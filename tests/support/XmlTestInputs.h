@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 /** Inputs for the tests of the XML the plug-in reads from outside: crafted state blocks, and
@@ -25,8 +27,8 @@ inline std::string repeated (const std::string& text, int times)
     return result;
 }
 
-/** State texts made to break an XML reader: each one crashed, froze or hung a host through JUCE's
-    own recursive parser or through a scan that tried to predict it. */
+/** State texts made to break an XML reader: each one crashes, freezes or hangs a host that reads
+    it with JUCE's own recursive parser. */
 inline std::vector<Block> craftedStateTexts()
 {
     const auto manyOpen = repeated ("<c>", 150000);
@@ -36,8 +38,9 @@ inline std::vector<Block> craftedStateTexts()
 
     std::vector<Block> blocks;
 
-    // A zero spelt in more bytes than it needs: a scan that decoded it took it for the end of the
-    // text, while JUCE's parser, testing the end byte by byte, read on into the deep nesting.
+    // A zero spelt in more bytes than it needs (overlong UTF-8): a reader that decodes it as the end
+    // of the text stops there, while JUCE's parser, testing for the end byte by byte, reads on into
+    // the deep nesting after it.
     for (const auto& [form, zero] : zeros)
     {
         blocks.push_back ({ std::string ("overlong ") + form + " zero in a closing tag", "<r><a></" + zero + ">" + manyOpen });
@@ -69,6 +72,58 @@ inline juce::MemoryBlock stateBlockOf (const std::string& text)
     block.append ("", 1);
     return block;
 }
+/** A state text of at most maxBytes: an element for each of the names, then the names again in
+    turn until the text is full, so most of the reading is looking up names already seen. */
+inline std::string textOfNames (const std::vector<std::string>& names, size_t maxBytes)
+{
+    const std::string head = "<MoraventParameters>", tail = "</MoraventParameters>";
+    std::string text = head;
+
+    for (size_t i = 0;; ++i)
+    {
+        const auto element = "<" + names[i % names.size()] + "/>";
+
+        if (text.size() + element.size() + tail.size() > maxBytes)
+            break;
+
+        text += element;
+    }
+
+    return text + tail;
+}
+
+/** A thousand element names of eight characters, as many as the crafted ones below, so the two
+    sets make states of as many elements. */
+inline std::vector<std::string> ordinaryNames()
+{
+    std::vector<std::string> names;
+
+    for (int i = 0; i < 1000; ++i)
+        names.push_back ("p" + std::to_string (1000000 + i));
+
+    return names;
+}
+
+/** A thousand names that the standard library's unseeded string hash puts in one bucket of a set
+    holding them all, as a document made to slow a reader down would choose them. */
+inline std::vector<std::string> namesCraftedToCollide()
+{
+    std::unordered_set<std::string> sized;
+
+    for (const auto& name : ordinaryNames())
+        sized.insert (name);
+
+    const auto numBuckets = sized.bucket_count();
+    const std::hash<std::string> hash;
+    std::vector<std::string> names;
+
+    for (long i = 1000000; names.size() < sized.size(); ++i)
+        if (auto name = "p" + std::to_string (i); hash (name) % numBuckets == 0)
+            names.push_back (std::move (name));
+
+    return names;
+}
+
 /** True for the characters XML 1.0 can hold. */
 inline bool isXmlCharacter (juce::juce_wchar c)
 {

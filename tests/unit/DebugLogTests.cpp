@@ -1,10 +1,11 @@
+#include "ChildProcess.h"
+
 #include "processor/DebugLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,10 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The log is opened once per process, so every test does its logging in a forked child whose HOME
 // is a fresh folder. The child runs in a fixed +05:30 time zone, so a timestamp written in UTC, or
@@ -120,45 +117,20 @@ protected:
         std::ofstream (path, std::ios::binary | std::ios::trunc) << content;
     }
 
-    /** Runs work in a forked child and returns its wait status (-1 if it did not end within ten
-        seconds); the child exits 0 if work returns. */
+    /** Runs work in a child whose HOME is the test's folder and whose clock reads +05:30; returns
+        its wait status. */
     int runInChild (const std::function<void()>& work)
     {
         startMs = juce::Time::currentTimeMillis();
-        const auto pid = ::fork();
 
-        if (pid == 0)
+        const auto status = ChildProcess::run ([this, &work]
         {
-            // A child that ends by a crash signal would otherwise leave a core file behind.
-            const rlimit noCoreFile {};
-            ::setrlimit (RLIMIT_CORE, &noCoreFile);
-
             ::setenv ("HOME", home.c_str(), 1);
             ::setenv ("TZ", childTimeZone, 1);
             ::tzset();
             work();
-            ::_exit (0);
-        }
-
-        // A crash handler that loops (a fault it returns to, again and again) fails the test in
-        // seconds rather than hanging it.
-        int status = -1;
-        auto ended = false;
-
-        for (int waited = 0; waited < 1000 && ! ended; ++waited)
-        {
-            ended = ::waitpid (pid, &status, WNOHANG) == pid;
-
-            if (! ended)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        if (! ended)
-        {
-            ::kill (pid, SIGKILL);
-            ::waitpid (pid, nullptr, 0);
-            status = -1;
-        }
+            return 0;
+        });
 
         endMs = juce::Time::currentTimeMillis();
         return status;
@@ -229,16 +201,8 @@ protected:
 
 bool exitedCleanly (int status)
 {
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    return ChildProcess::exitedWith (status, 0);
 }
-
-bool killedBy (int status, int signal)
-{
-    return WIFSIGNALED (status) && WTERMSIG (status) == signal;
-}
-
-// Out of the compiler's sight, so the write below stays a real memory fault.
-int* volatile unmappedAddress = reinterpret_cast<int*> (16);
 
 TEST_F (DebugLogTest, FirstWriteOpensTheLogWithBannerAndHeaderLines)
 {
@@ -351,72 +315,50 @@ TEST_F (DebugLogTest, UnwritableLogFolderLosesTheLogAndNothingElse)
         DebugLog::write ("lost");
         DebugLog::initialise();
         DebugLog::write ("lost too");
+        DebugLog::writeCrashReport();
     })));
-
-    EXPECT_TRUE (killedBy (runInChild ([]
-    {
-        DebugLog::write ("lost");
-        std::raise (SIGSEGV);
-    }), SIGSEGV));
 
     EXPECT_TRUE (std::filesystem::is_regular_file (logFolder()));
     EXPECT_EQ (readFile (logFolder()), blocker);
 }
 
-// With nothing installed before it, the handler leaves the ending to the default action: the process
-// ends by the signal that crashed it, whether the signal was sent or raised by a faulting instruction.
-TEST_F (DebugLogTest, CrashAppendsTimestampedLineBacktraceAndEmptyLineThenDiesByItsSignal)
+TEST_F (DebugLogTest, CrashReportIsATimestampedLineBacktraceAndEmptyLineAfterTheLastLogLine)
 {
-    struct Crash
+    ASSERT_TRUE (exitedCleanly (runInChild ([]
     {
-        const char* name;
-        void (*crash)();
-        int signal;
-    };
+        DebugLog::write ("before crash");
+        DebugLog::writeCrashReport();
+    })));
 
-    const Crash crashes[] {
-        { "raised segmentation fault", [] { std::raise (SIGSEGV); }, SIGSEGV },
-        { "abort", [] { std::abort(); }, SIGABRT },
-        { "write to an unmapped address", [] { *unmappedAddress = 1; }, SIGSEGV },
-    };
+    const auto content = readFile (logPath());
+    const auto endOfLines = content.rfind ("\r\n");
+    ASSERT_NE (endOfLines, std::string::npos) << content;
 
-    for (const auto& [name, crash, signal] : crashes)
-    {
-        SCOPED_TRACE (name);
-        std::filesystem::remove (logPath());
+    const auto rest = expectBannerAndHeader (content.substr (0, endOfLines + 2));
+    ASSERT_EQ (rest.size(), 1u);
+    EXPECT_EQ (rest[0].message, "before crash");
 
-        const auto status = runInChild ([crash = crash]
-        {
-            DebugLog::write ("before crash");
-            crash();
-        });
+    const auto report = content.substr (endOfLines + 2);
+    EXPECT_EQ (report.find ('\r'), std::string::npos);
+    ASSERT_GE (report.size(), 2u) << report;
+    EXPECT_EQ (report.substr (report.size() - 2), "\n\n");
 
-        EXPECT_TRUE (killedBy (status, signal)) << "wait status " << status;
+    // Without the final empty line, every line ends with LF: the crash line, then the frames.
+    const auto lines = split (report.substr (0, report.size() - 2), "\n");
+    ASSERT_GE (lines.size(), 2u) << report;
 
-        const auto content = readFile (logPath());
-        const auto endOfLines = content.rfind ("\r\n");
-        ASSERT_NE (endOfLines, std::string::npos) << content;
+    const auto crashLine = parseLogLine (lines[0]);
+    ASSERT_TRUE (crashLine.has_value()) << lines[0];
+    EXPECT_EQ (crashLine->message, "CRASH HANDLER INVOKED");
+    expectTimeInChildWindow (crashLine->utcMs);
 
-        const auto rest = expectBannerAndHeader (content.substr (0, endOfLines + 2));
-        ASSERT_EQ (rest.size(), 1u);
-        EXPECT_EQ (rest[0].message, "before crash");
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_FALSE (lines[i].empty()) << "frame " << i;
+}
 
-        const auto report = content.substr (endOfLines + 2);
-        EXPECT_EQ (report.find ('\r'), std::string::npos);
-        ASSERT_GE (report.size(), 2u) << report;
-        EXPECT_EQ (report.substr (report.size() - 2), "\n\n");
-
-        // Without the final empty line, every line ends with LF: the crash line, then the frames.
-        const auto lines = split (report.substr (0, report.size() - 2), "\n");
-        ASSERT_GE (lines.size(), 2u) << report;
-
-        const auto crashLine = parseLogLine (lines[0]);
-        ASSERT_TRUE (crashLine.has_value()) << lines[0];
-        EXPECT_EQ (crashLine->message, "CRASH HANDLER INVOKED");
-        expectTimeInChildWindow (crashLine->utcMs);
-
-        for (size_t i = 1; i < lines.size(); ++i)
-            EXPECT_FALSE (lines[i].empty()) << "frame " << i;
-    }
+TEST_F (DebugLogTest, CrashReportBeforeTheLogIsOpenWritesNothing)
+{
+    ASSERT_TRUE (exitedCleanly (runInChild ([] { DebugLog::writeCrashReport(); })));
+    EXPECT_FALSE (std::filesystem::exists (logFolder()));
 }
 } // namespace

@@ -304,30 +304,50 @@ TEST_F (StateTest, CraftedBlocksAreRefusedQuicklyOnASmallStack)
 TEST_F (StateTest, NestingAndSizeAreBoundedAtTheirLimits)
 {
     // A bare parameter tree that sets the cutoff to 5000, with a chain of elements inside it
-    // (the tree is level 1) or padded with a comment to a given size.
-    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MoraventParameters><PARAM id=\"filter.cutoff\" value=\"5000.0\"/>";
-    const juce::String tail = "</MoraventParameters>";
+    // (the tree is level 1) or padded by an attribute to a given size of text.
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MoraventParameters pad=\"";
+    const juce::String tail = "\"><PARAM id=\"filter.cutoff\" value=\"5000.0\"/></MoraventParameters>";
     const auto nestedTo = [&] (int depth)
     {
-        return head + juce::String::repeatedString ("<a>", depth - 1) + juce::String::repeatedString ("</a>", depth - 1) + tail;
+        return head + tail.dropLastCharacters (21) + juce::String::repeatedString ("<a>", depth - 2) + "<a/>"
+             + juce::String::repeatedString ("</a>", depth - 2) + "</MoraventParameters>";
     };
     const auto sized = [&] (int size)
     {
-        return head + "<!--" + juce::String::repeatedString ("x", size - head.length() - tail.length() - 7) + "-->" + tail;
+        return head + juce::String::repeatedString ("x", size - head.length() - tail.length()) + tail;
     };
 
-    const struct { const char* what; juce::String text; bool reads; } cases[] {
+    // The block JUCE's writer makes of the text, which is already in its single-line form.
+    const auto writtenByJuce = [] (const juce::String& text, bool lengthCountsTheZero)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), block);
+        EXPECT_EQ (block.getSize(), (size_t) text.getNumBytesAsUTF8() + 9);
+        EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9), text);
+
+        if (lengthCountsTheZero)
+        {
+            const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
+            for (size_t i = 0; i < 4; ++i)
+                block[4 + i] = (char) (length >> (8 * i));
+        }
+
+        return block;
+    };
+
+    const struct { const char* what; juce::String text; bool reads; bool lengthCountsTheZero = false; } cases[] {
         { "nested to the bound", nestedTo (32), true },
         { "nested one level deeper", nestedTo (33), false },
-        { "text of 1 MiB", sized (1024 * 1024), true },
-        { "text of 1 MiB and a byte", sized (1024 * 1024 + 1), false },
+        { "text of 1 MiB", sized (1048576), true },
+        { "text of 1 MiB, its stored length counting the closing zero", sized (1048576), true, true },
+        { "text of 1 MiB and a byte", sized (1048577), false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         setParameter ("filter.cutoff", 2345.0f);
-        const auto block = XmlTestInputs::stateBlockOf (c.text.toStdString());
+        const auto block = writtenByJuce (c.text, c.lengthCountsTheZero);
         processor.setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), c.reads ? 5000.0f : 2345.0f);
     }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace
@@ -159,14 +161,17 @@ TEST (XmlReader, RefusesWhatNoPluginDocumentHolds)
         bool reads;
         size_t maxBytes = 1024 * 1024;
     } cases[] {
-        { "nested to the bound", nested (XmlReader::maxDepth), true },
-        { "nested one deeper than the bound", nested (XmlReader::maxDepth + 1), false },
-        { "attributes up to the bound", attributes (XmlReader::maxAttributesPerElement), true },
-        { "one attribute over the bound", attributes (XmlReader::maxAttributesPerElement + 1), false },
-        { "distinct names up to the bound", names (XmlReader::maxDistinctNames), true },
-        { "one distinct name over the bound", names (XmlReader::maxDistinctNames + 1), false },
+        { "nested 32 levels deep", nested (32), true },
+        { "nested 33 levels deep", nested (33), false },
+        { "64 attributes", attributes (64), true },
+        { "65 attributes", attributes (65), false },
+        { "1,024 distinct names", names (1024), true },
+        { "1,025 distinct names", names (1025), false },
         { "exactly the size cap", sized (1000), true, 1000 },
         { "one byte over the size cap", sized (1001), false, 1000 },
+        // As JUCE's writer frames a text, with its closing zero: the bound is the text's own size.
+        { "1 MiB of text and its closing zero", sized (1048576) + '\0', true, 1048576 },
+        { "1 MiB and a byte of text and its closing zero", sized (1048577) + '\0', false, 1048576 },
         { "a document type", "<!DOCTYPE r><r/>", false },
         { "an entity declared", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
         { "entities that expand a billion times",
@@ -225,7 +230,7 @@ TEST (XmlReader, LargestDocumentsTakeLinearTime)
 
     const struct { const char* what; std::string text; bool reads; } cases[] {
         { "siblings", megabyte ("<r>", "<c/>", "</r>"), true },
-        { "siblings at the depth bound", megabyte (repeated ("<a>", XmlReader::maxDepth - 1), "<c/>", repeated ("</a>", XmlReader::maxDepth - 1)), true },
+        { "siblings at the depth bound", megabyte (repeated ("<a>", 31), "<c/>", repeated ("</a>", 31)), true },
         { "text split by comments", megabyte ("<r>", "x<!---->", "</r>"), true },
         { "references to map", megabyte ("<r v=\"", "&#1;", "\"/>"), true },
         { "references never ended", megabyte ("<r v=\"", "&#1", "\"/>"), false },
@@ -240,4 +245,36 @@ TEST (XmlReader, LargestDocumentsTakeLinearTime)
         EXPECT_EQ (read (c.text) != nullptr, c.reads);
         EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(), 5.0);
     }
+}
+
+TEST (XmlReader, NamesCraftedToCollideCostWhatOrdinaryNamesCost)
+{
+    // 1 MiB states that are mostly names already seen; under an unkeyed hash the crafted ones all
+    // share one bucket and the crafted state takes several times as long. Timed in this thread's
+    // processor time, the fastest of five, so a busy machine does not decide the result.
+    const auto threadSeconds = []
+    {
+        timespec now {};
+        ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    };
+
+    const auto fastestRead = [&threadSeconds] (const std::vector<std::string>& names)
+    {
+        const auto text = XmlTestInputs::textOfNames (names, 1048576);
+        auto fastest = 1.0e9;
+
+        for (int i = 0; i < 5; ++i)
+        {
+            const auto start = threadSeconds();
+            EXPECT_NE (read (text), nullptr);
+            fastest = std::min (fastest, threadSeconds() - start);
+        }
+
+        return fastest;
+    };
+
+    const auto ordinary = fastestRead (XmlTestInputs::ordinaryNames());
+    const auto crafted = fastestRead (XmlTestInputs::namesCraftedToCollide());
+    EXPECT_LT (crafted, 1.5 * ordinary) << "ordinary " << ordinary * 1000.0 << " ms, crafted " << crafted * 1000.0 << " ms";
 }

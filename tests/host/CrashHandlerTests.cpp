@@ -1,0 +1,443 @@
+// The crash handler seen from the host's side: each case is a host in a child process of its own,
+// with crash handling of its own, that loads the built module, creates processors through the
+// factory and crashes (or is sent a crash signal) in its own code.
+
+#include "ChildProcess.h"
+#include "RawHostModule.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+using namespace Steinberg;
+
+namespace
+{
+constexpr int crashSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
+
+/** The audio component, created through the factory as a host creates it; it builds a processor,
+    which lives as long as the component. Null when the factory does not give one. */
+FUnknown* createComponent (IPluginFactory& factory)
+{
+    for (int32 i = 0; i < factory.countClasses(); ++i)
+    {
+        PClassInfo info {};
+        void* object = nullptr;
+
+        if (factory.getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, "Audio Module Class") == 0
+            && factory.createInstance (info.cid, FUnknown::iid, &object) == kResultOk)
+            return static_cast<FUnknown*> (object);
+    }
+
+    return nullptr;
+}
+
+using SignalHandler = void (*) (int);
+
+SignalHandler installedHandler (int signal)
+{
+    struct sigaction action {};
+    ::sigaction (signal, nullptr, &action);
+    return action.sa_handler;
+}
+
+//------------------------------------------------------------------------------
+// What the host's own handlers note, in a file its parent reads.
+constexpr const char* hostNoteFileName = "host-handler-ran";
+int hostNoteFile = -1;
+
+// Out of the compiler's sight, so the write below stays a real memory fault.
+int* volatile unmappedAddress = reinterpret_cast<int*> (16);
+volatile int endlessRecursion = -1;
+constexpr int queuedValue = 42;
+
+void writeNote (const char* text) noexcept
+{
+    [[maybe_unused]] const auto written = ::write (hostNoteFile, text, std::strlen (text));
+}
+
+/** What a host's crash handler typically does: note the crash, then put back the default action and
+    raise the signal again, which ends the process as the handler returns. */
+void noteAndRestoreTheDefault (int signal) noexcept
+{
+    writeNote (signal == SIGSEGV ? "SIGSEGV" : signal == SIGABRT ? "SIGABRT" : "other signal");
+
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction (signal, &defaultAction, nullptr);
+    ::raise (signal);
+}
+
+void hostPlainHandler (int signal)
+{
+    noteAndRestoreTheDefault (signal);
+}
+
+void hostSiginfoHandler (int signal, siginfo_t* info, void*)
+{
+    // The signal's own information (the fault's address, a queued value) must reach the host.
+    if (signal == SIGSEGV && info->si_code == SEGV_MAPERR && info->si_addr == static_cast<void*> (unmappedAddress))
+        writeNote ("fault address, ");
+
+    if (info->si_code == SI_QUEUE && info->si_value.sival_int == queuedValue)
+        writeNote ("queued value, ");
+
+    noteAndRestoreTheDefault (signal);
+}
+
+void installForEveryCrashSignal (const struct sigaction& action)
+{
+    for (auto signal : crashSignals)
+        ::sigaction (signal, &action, nullptr);
+}
+
+void installPlainHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = hostPlainHandler;
+    installForEveryCrashSignal (action);
+}
+
+/** A host whose crash handling ends in abort, as many do once they have written their report. */
+void hostHandlerThatAborts (int signal)
+{
+    writeNote (signal == SIGSEGV ? "SIGSEGV, " : "other signal, ");
+    std::abort();
+}
+
+void installHandlerThatAbortsOnAFault()
+{
+    installPlainHandler();
+
+    struct sigaction action {};
+    action.sa_handler = hostHandlerThatAborts;
+    ::sigaction (SIGSEGV, &action, nullptr);
+}
+
+void installSiginfoHandler()
+{
+    struct sigaction action {};
+    action.sa_sigaction = hostSiginfoHandler;
+    action.sa_flags = SA_SIGINFO;
+    installForEveryCrashSignal (action);
+}
+
+void installDefaultAction()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    installForEveryCrashSignal (action);
+}
+
+void installIgnore()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    installForEveryCrashSignal (action);
+}
+
+/** A host that handles stack overflows runs its handler on a stack of its own. */
+void installSiginfoHandlerOnAlternateStack()
+{
+    static char alternateStack[1 << 16];
+    stack_t stack {};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof (alternateStack);
+    ::sigaltstack (&stack, nullptr);
+
+    struct sigaction action {};
+    action.sa_sigaction = hostSiginfoHandler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    installForEveryCrashSignal (action);
+}
+
+void writeToAnUnmappedAddress()
+{
+    *unmappedAddress = 1;
+}
+
+/** What a smashed frame followed by "leave; ret" gives: a stack pointer that points nowhere, and a
+    fault at the next use of the stack. Nothing can run on that stack, not even a signal frame. */
+[[noreturn]] void faultWithABrokenStackPointer()
+{
+#if defined(__x86_64__)
+    asm volatile ("movq $64, %%rsp\n\tpushq $0" ::: "memory");
+#elif defined(__aarch64__)
+    asm volatile ("mov x9, #64\n\tmov sp, x9\n\tstr xzr, [sp, #-16]!" ::: "memory", "x9");
+#else
+#error "a broken stack pointer is written for x86-64 and AArch64 only"
+#endif
+    __builtin_unreachable();
+}
+
+/** A signal sent to the process with a value attached, as a watchdog might send one. */
+void queueAbortSignal()
+{
+    sigval value {};
+    value.sival_int = queuedValue;
+    ::sigqueue (::getpid(), SIGABRT, value);
+}
+
+/** The host ignores crash signals; one sent to it with kill must not take the plug-in's handling
+    away, so a fault after it is still reported. */
+void sendAnIgnoredSignalThenFault()
+{
+    ::kill (::getpid(), SIGSEGV);
+
+    if (installedHandler (SIGSEGV) == SIG_IGN)
+        std::_Exit (6);
+
+    writeToAnUnmappedAddress();
+}
+
+[[gnu::noinline]] int recurse (int depth)
+{
+    volatile char frame[512] {};
+    frame[0] = (char) depth;
+
+    if (depth == endlessRecursion)
+        return 0;
+
+    return recurse (depth + 1) + frame[0];
+}
+
+void overflowTheStack()
+{
+    // A small limit, so the overflow comes quickly whatever limit the machine has.
+    rlimit stackLimit {};
+    ::getrlimit (RLIMIT_STACK, &stackLimit);
+    stackLimit.rlim_cur = 1 << 20;
+    ::setrlimit (RLIMIT_STACK, &stackLimit);
+    recurse (0);
+}
+
+struct CrashCase
+{
+    const char* name;
+    void (*installHostHandling)();
+    void (*crash)();
+    int endingSignal;
+    const char* hostNote;  // what the host's handler writes; empty when it has none
+    size_t numReports;     // a signal sent to the process is no crash of the plug-in's
+};
+
+const CrashCase crashCases[] = {
+    { "plain handler, memory fault",          installPlainHandler,   writeToAnUnmappedAddress, SIGSEGV, "SIGSEGV", 1 },
+    { "siginfo handler, memory fault",        installSiginfoHandler, writeToAnUnmappedAddress, SIGSEGV, "fault address, SIGSEGV", 1 },
+    { "plain handler, abort",                 installPlainHandler,   [] { std::abort(); },     SIGABRT, "SIGABRT", 1 },
+    { "handler that aborts, memory fault",    installHandlerThatAbortsOnAFault, writeToAnUnmappedAddress, SIGABRT, "SIGSEGV, SIGABRT", 1 },
+    { "default action, memory fault",         installDefaultAction,  writeToAnUnmappedAddress, SIGSEGV, "", 1 },
+    { "default action, abort",                installDefaultAction,  [] { std::abort(); },     SIGABRT, "", 1 },
+    { "ignored, memory fault",                installIgnore,         writeToAnUnmappedAddress, SIGSEGV, "", 1 },
+    { "handler on its own stack, overflow",   installSiginfoHandlerOnAlternateStack, overflowTheStack, SIGSEGV, "SIGSEGV", 1 },
+    // The report's stack walk faults again on that stack pointer: the host's handler must get it.
+    { "handler on its own stack, broken stack pointer", installSiginfoHandlerOnAlternateStack, faultWithABrokenStackPointer, SIGSEGV, "SIGSEGV", 1 },
+    { "siginfo handler, queued signal",       installSiginfoHandler, queueAbortSignal,         SIGABRT, "queued value, SIGABRT", 0 },
+    { "plain handler, raised signal",         installPlainHandler,   [] { std::raise (SIGSEGV); }, SIGSEGV, "SIGSEGV", 0 },
+    { "default action, signal sent with kill", installDefaultAction, [] { ::kill (::getpid(), SIGBUS); }, SIGBUS, "", 0 },
+    { "ignored, signal sent with kill, then a memory fault", installIgnore, sendAnIgnoredSignalThenFault, SIGSEGV, "", 1 },
+};
+
+/** The host's part of a crashing child: its handling, the module with a live processor, the crash.
+    Only returns when the process survived the crash. */
+int runCrashingHost (const CrashCase& crashCase)
+{
+    const auto noteFile = std::string (std::getenv ("HOME")) + "/" + hostNoteFileName;
+    hostNoteFile = ::open (noteFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (hostNoteFile < 0)
+        return 1;
+
+    crashCase.installHostHandling();
+
+    RawHostModule module;
+    if (! module.open() || createComponent (*module.factory) == nullptr)
+        return 1;
+
+    crashCase.crash();
+
+    for (int i = 0; i < 100; ++i)
+        ::usleep (10000);  // a signal that is only pending yet ends the process within this time
+
+    return 4;
+}
+
+//------------------------------------------------------------------------------
+void handlerAfterThePlugIn (int) {}
+
+/** A host creates two processors and releases them, with the module still loaded; then the host's
+    own handling must be back where nothing replaced the plug-in's, and a fault must reach it with no
+    report. Returns the step that went wrong, or crashes. */
+int runHostThatReleasesItsProcessors (void (*installHostHandling)())
+{
+    const auto noteFile = std::string (std::getenv ("HOME")) + "/" + hostNoteFileName;
+    hostNoteFile = ::open (noteFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (hostNoteFile < 0)
+        return 1;
+
+    installHostHandling();
+    const auto hostHandler = installedHandler (SIGSEGV);
+
+    RawHostModule module;
+    if (! module.open())
+        return 1;
+
+    const auto hostHandlerEverywhere = [hostHandler]
+    {
+        for (auto signal : crashSignals)
+            if (installedHandler (signal) != hostHandler)
+                return false;
+
+        return true;
+    };
+
+    if (! hostHandlerEverywhere())
+        return 2;  // loading the module alone must install nothing
+
+    auto* first = createComponent (*module.factory);
+    auto* second = createComponent (*module.factory);
+    if (first == nullptr || second == nullptr)
+        return 1;
+
+    for (auto signal : crashSignals)
+        if (installedHandler (signal) == hostHandler)
+            return 3;  // the plug-in's handler should be installed now
+
+    first->release();
+
+    for (auto signal : crashSignals)
+        if (installedHandler (signal) == hostHandler)
+            return 4;  // still one processor: the plug-in's handler stays
+
+    ::signal (SIGBUS, handlerAfterThePlugIn);
+    second->release();
+
+    const auto hostHandlingEverywhere = [hostHandler]
+    {
+        for (auto signal : crashSignals)
+            if (installedHandler (signal) != (signal == SIGBUS ? handlerAfterThePlugIn : hostHandler))
+                return false;
+
+        return true;
+    };
+
+    if (! hostHandlingEverywhere())
+        return 5;
+
+    // The handler installed after the plug-in's may call the plug-in's as the one it found: a new
+    // processor must not install over it, or each would hand a crash on to the other for ever.
+    auto* third = createComponent (*module.factory);
+    if (third == nullptr)
+        return 1;
+
+    for (auto signal : crashSignals)
+        if ((installedHandler (signal) == handlerAfterThePlugIn) != (signal == SIGBUS) || installedHandler (signal) == hostHandler)
+            return 6;
+
+    third->release();
+
+    if (! hostHandlingEverywhere())
+        return 5;
+
+    writeToAnUnmappedAddress();
+    return 7;
+}
+
+std::string readWholeFile (const std::filesystem::path& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+size_t countCrashLines (const std::string& log)
+{
+    size_t count = 0;
+    for (auto at = log.find (" | CRASH HANDLER INVOKED\n"); at != std::string::npos; at = log.find (" | CRASH HANDLER INVOKED\n", at + 1))
+        ++count;
+
+    return count;
+}
+
+class CrashHandlerTest : public ::testing::Test
+{
+protected:
+    /** A fresh folder inside this process's temporary HOME, so it goes when the HOME goes. */
+    static std::filesystem::path makeChildHome()
+    {
+        static int numChildren = 0;
+        const auto* parentHome = std::getenv ("HOME");
+        const auto home = std::filesystem::path (parentHome != nullptr ? parentHome : "/tmp")
+                        / ("crash-child-" + std::to_string (++numChildren));
+        std::filesystem::create_directories (home);
+        return home;
+    }
+
+    static int runHost (const std::filesystem::path& home, const std::function<int()>& host)
+    {
+        return ChildProcess::run ([&]
+        {
+            ::setenv ("HOME", home.c_str(), 1);
+            return host();
+        });
+    }
+
+    static std::string logIn (const std::filesystem::path& home)
+    {
+        return readWholeFile (home / ".config" / "Velko Labs" / "Velko Orbelune" / "Logs" / "VelkoSynth.log");
+    }
+};
+} // namespace
+
+TEST_F (CrashHandlerTest, TheHostsHandlingIsBackOnceItsLastProcessorIsReleased)
+{
+    const struct { const char* name; void (*install)(); const char* hostNote; } hosts[] {
+        { "own handler", installPlainHandler, "SIGSEGV" },
+        { "default action", installDefaultAction, "" },
+    };
+
+    for (const auto& host : hosts)
+    {
+        SCOPED_TRACE (host.name);
+        const auto home = makeChildHome();
+
+        const auto status = runHost (home, [&host] { return runHostThatReleasesItsProcessors (host.install); });
+        EXPECT_TRUE (ChildProcess::killedBy (status, SIGSEGV))
+            << ChildProcess::describe (status) << " (2: installed on loading; 3: not installed with a processor; "
+            << "4: gone with the first of two; 5: not put back with the last; 6: a later processor installed over the "
+            << "host's later handler or did not install)";
+        EXPECT_EQ (readWholeFile (home / hostNoteFileName), host.hostNote);
+
+        const auto log = logIn (home);
+        EXPECT_NE (log.find ("AudioProcessor constructor end"), std::string::npos) << "the plug-in never ran";
+        EXPECT_EQ (countCrashLines (log), 0u) << log;
+    }
+}
+
+// A crash is reported, then the signal goes on to what the host had installed before the plug-in:
+// the host's own handler runs, and the process ends by the signal that crashed it. A signal sent to
+// the process goes on to the host's handling with no report.
+TEST_F (CrashHandlerTest, AHostThatCrashesInItsOwnCodeSeesItsOwnHandling)
+{
+    for (const auto& crashCase : crashCases)
+    {
+        SCOPED_TRACE (crashCase.name);
+        const auto home = makeChildHome();
+
+        const auto status = runHost (home, [&crashCase] { return runCrashingHost (crashCase); });
+        EXPECT_TRUE (ChildProcess::killedBy (status, crashCase.endingSignal)) << ChildProcess::describe (status);
+        EXPECT_EQ (readWholeFile (home / hostNoteFileName), crashCase.hostNote);
+
+        const auto log = logIn (home);
+        EXPECT_NE (log.find ("AudioProcessor constructor end"), std::string::npos) << "the plug-in never ran";
+        EXPECT_EQ (countCrashLines (log), crashCase.numReports) << log;
+    }
+}

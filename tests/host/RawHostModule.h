@@ -1,0 +1,66 @@
+#pragma once
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+#include <dlfcn.h>
+
+/** The built module opened the way a VST3 host on Linux opens it: dlopen, ModuleEntry and
+    GetPluginFactory, with no JUCE in between; closed with ModuleExit and dlclose. */
+class RawHostModule
+{
+public:
+    using GetFactoryFunction = Steinberg::IPluginFactory* (PLUGIN_API*)();
+    using ModuleEntryFunction = bool (*) (void*);
+    using ModuleExitFunction = bool (*)();
+
+    RawHostModule() = default;
+    RawHostModule (const RawHostModule&) = delete;
+    RawHostModule& operator= (const RawHostModule&) = delete;
+
+    ~RawHostModule() { close(); }
+
+    /** Opens the module and asks it for its factory; false (with everything undone) when a step
+        fails. */
+    bool open()
+    {
+        handle = ::dlopen (ORBELUNE_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return false;
+
+        const auto entry = reinterpret_cast<ModuleEntryFunction> (::dlsym (handle, "ModuleEntry"));
+        moduleExit = reinterpret_cast<ModuleExitFunction> (::dlsym (handle, "ModuleExit"));
+        getFactory = reinterpret_cast<GetFactoryFunction> (::dlsym (handle, "GetPluginFactory"));
+
+        entered = entry != nullptr && moduleExit != nullptr && getFactory != nullptr && entry (handle);
+        factory = entered ? getFactory() : nullptr;
+
+        if (factory == nullptr)
+            close();
+
+        return factory != nullptr;
+    }
+
+    void close()
+    {
+        if (factory != nullptr)
+            factory->release();
+
+        if (entered)
+            moduleExit();
+
+        if (handle != nullptr)
+            ::dlclose (handle);
+
+        factory = nullptr;
+        entered = false;
+        handle = nullptr;
+    }
+
+    GetFactoryFunction getFactory = nullptr;
+    Steinberg::IPluginFactory* factory = nullptr;
+
+private:
+    void* handle = nullptr;
+    ModuleExitFunction moduleExit = nullptr;
+    bool entered = false;
+};
