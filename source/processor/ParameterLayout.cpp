@@ -44,51 +44,51 @@ juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createParameterL
 
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> params;
 
-    params.push_back (choiceParam ("osc1.wave", "Oscillator 1 Wave", oscWaves, 2));
-    params.push_back (intParam ("osc1.octave", "Oscillator 1 Octave", -2, 2, 0));
-    params.push_back (intParam ("osc1.semitone", "Oscillator 1 Semitone", -12, 12, 0));
-    params.push_back (floatParam ("osc1.fine", "Oscillator 1 Fine Tune", fineTuneRange, 0.0f, "cents"));
-    params.push_back (floatParam ("osc1.level", "Oscillator 1 Level", levelRange, 0.8f, {}));
-    params.push_back (boolParam ("osc1.on", "Oscillator 1 On", true));
+    params.push_back (choiceParam (ID::osc1Wave, "Oscillator 1 Wave", oscWaves, 2));
+    params.push_back (intParam (ID::osc1Octave, "Oscillator 1 Octave", -2, 2, 0));
+    params.push_back (intParam (ID::osc1Semitone, "Oscillator 1 Semitone", -12, 12, 0));
+    params.push_back (floatParam (ID::osc1Fine, "Oscillator 1 Fine Tune", fineTuneRange, 0.0f, "cents"));
+    params.push_back (floatParam (ID::osc1Level, "Oscillator 1 Level", levelRange, 0.8f, {}));
+    params.push_back (boolParam (ID::osc1On, "Oscillator 1 On", true));
 
-    params.push_back (choiceParam ("osc2.wave", "Oscillator 2 Wave", oscWaves, 2));
-    params.push_back (intParam ("osc2.octave", "Oscillator 2 Octave", -2, 2, 0));
-    params.push_back (intParam ("osc2.semitone", "Oscillator 2 Semitone", -12, 12, 0));
-    params.push_back (floatParam ("osc2.fine", "Oscillator 2 Fine Tune", fineTuneRange, 0.0f, "cents"));
-    params.push_back (floatParam ("osc2.level", "Oscillator 2 Level", levelRange, 0.0f, {}));
-    params.push_back (boolParam ("osc2.on", "Oscillator 2 On", false));
+    params.push_back (choiceParam (ID::osc2Wave, "Oscillator 2 Wave", oscWaves, 2));
+    params.push_back (intParam (ID::osc2Octave, "Oscillator 2 Octave", -2, 2, 0));
+    params.push_back (intParam (ID::osc2Semitone, "Oscillator 2 Semitone", -12, 12, 0));
+    params.push_back (floatParam (ID::osc2Fine, "Oscillator 2 Fine Tune", fineTuneRange, 0.0f, "cents"));
+    params.push_back (floatParam (ID::osc2Level, "Oscillator 2 Level", levelRange, 0.0f, {}));
+    params.push_back (boolParam (ID::osc2On, "Oscillator 2 On", false));
 
-    params.push_back (floatParam ("noise.level", "Noise Level", levelRange, 0.0f, {}));
+    params.push_back (floatParam (ID::noiseLevel, "Noise Level", levelRange, 0.0f, {}));
 
-    params.push_back (choiceParam ("filter.type", "Filter Type",
+    params.push_back (choiceParam (ID::filterType, "Filter Type",
                                    { "Low-pass 24 dB", "Low-pass 12 dB", "High-pass 12 dB" }, 0));
-    params.push_back (floatParam ("filter.cutoff", "Filter Cutoff", cutoffRange, 9000.0f, "Hz"));
-    params.push_back (floatParam ("filter.resonance", "Filter Resonance", resonanceRange, 0.2f, {}));
-    params.push_back (floatParam ("filter.envAmount", "Filter Env Amount", levelRange, 0.0f, {}));
+    params.push_back (floatParam (ID::filterCutoff, "Filter Cutoff", cutoffRange, 9000.0f, "Hz"));
+    params.push_back (floatParam (ID::filterResonance, "Filter Resonance", resonanceRange, 0.2f, {}));
+    params.push_back (floatParam (ID::filterEnvAmount, "Filter Env Amount", levelRange, 0.0f, {}));
 
-    params.push_back (floatParam ("amp.attack", "Amp Attack", timeRange, 0.01f, "s"));
-    params.push_back (floatParam ("amp.decay", "Amp Decay", timeRange, 0.35f, "s"));
-    params.push_back (floatParam ("amp.sustain", "Amp Sustain", levelRange, 0.8f, {}));
-    params.push_back (floatParam ("amp.release", "Amp Release", timeRange, 0.18f, "s"));
+    params.push_back (floatParam (ID::ampAttack, "Amp Attack", timeRange, 0.01f, "s"));
+    params.push_back (floatParam (ID::ampDecay, "Amp Decay", timeRange, 0.35f, "s"));
+    params.push_back (floatParam (ID::ampSustain, "Amp Sustain", levelRange, 0.8f, {}));
+    params.push_back (floatParam (ID::ampRelease, "Amp Release", timeRange, 0.18f, "s"));
 
-    params.push_back (floatParam ("fenv.attack", "Filter Attack", timeRange, 0.01f, "s"));
-    params.push_back (floatParam ("fenv.decay", "Filter Decay", timeRange, 0.35f, "s"));
-    params.push_back (floatParam ("fenv.sustain", "Filter Sustain", levelRange, 0.0f, {}));
-    params.push_back (floatParam ("fenv.release", "Filter Release", timeRange, 0.18f, "s"));
+    params.push_back (floatParam (ID::fenvAttack, "Filter Attack", timeRange, 0.01f, "s"));
+    params.push_back (floatParam (ID::fenvDecay, "Filter Decay", timeRange, 0.35f, "s"));
+    params.push_back (floatParam (ID::fenvSustain, "Filter Sustain", levelRange, 0.0f, {}));
+    params.push_back (floatParam (ID::fenvRelease, "Filter Release", timeRange, 0.18f, "s"));
 
-    params.push_back (choiceParam ("lfo.wave", "LFO Wave", { "Sine", "Triangle", "Square" }, 0));
-    params.push_back (floatParam ("lfo.rate", "LFO Rate", lfoRateRange, 5.0f, "Hz"));
-    params.push_back (boolParam ("lfo.sync", "LFO Tempo Sync", false));
-    params.push_back (choiceParam ("lfo.division", "LFO Division", { "1 bar", "1/2", "1/4", "1/8", "1/16", "1/8T" }, 2));
-    params.push_back (floatParam ("lfo.amount", "LFO Amount", levelRange, 0.0f, {}));
-    params.push_back (choiceParam ("lfo.destination", "LFO Destination", { "Pitch", "Filter", "Amplitude" }, 0));
+    params.push_back (choiceParam (ID::lfoWave, "LFO Wave", { "Sine", "Triangle", "Square" }, 0));
+    params.push_back (floatParam (ID::lfoRate, "LFO Rate", lfoRateRange, 5.0f, "Hz"));
+    params.push_back (boolParam (ID::lfoSync, "LFO Tempo Sync", false));
+    params.push_back (choiceParam (ID::lfoDivision, "LFO Division", { "1 bar", "1/2", "1/4", "1/8", "1/16", "1/8T" }, 2));
+    params.push_back (floatParam (ID::lfoAmount, "LFO Amount", levelRange, 0.0f, {}));
+    params.push_back (choiceParam (ID::lfoDestination, "LFO Destination", { "Pitch", "Filter", "Amplitude" }, 0));
 
-    params.push_back (choiceParam ("voice.mode", "Voice Mode", { "Poly", "Mono" }, 0));
-    params.push_back (floatParam ("master.volume", "Master Volume", levelRange, 0.75f, {}));
+    params.push_back (choiceParam (ID::voiceMode, "Voice Mode", { "Poly", "Mono" }, 0));
+    params.push_back (floatParam (ID::masterVolume, "Master Volume", levelRange, 0.75f, {}));
 
-    params.push_back (boolParam ("ui.hints", "Learning Hints", true));
-    params.push_back (choiceParam ("ui.theme", "Theme", { "Plasma Dark", "Studio Light" }, 0));
-    params.push_back (floatParam ("ui.size", "UI Size", uiSizeRange, 100.0f, "%"));
+    params.push_back (boolParam (ID::uiHints, "Learning Hints", true));
+    params.push_back (choiceParam (ID::uiTheme, "Theme", { "Plasma Dark", "Studio Light" }, 0));
+    params.push_back (floatParam (ID::uiSize, "UI Size", uiSizeRange, 100.0f, "%"));
 
     return { params.begin(), params.end() };
 }
