@@ -28,9 +28,8 @@ std::unique_ptr<juce::AudioParameterBool> boolParam (const juce::String& id, con
 {
     return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue);
 }
-} // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createParameterLayout()
+std::vector<std::unique_ptr<juce::RangedAudioParameter>> createParameters()
 {
     const juce::NormalisableRange<float> levelRange { 0.0f, 1.0f, 0.001f, 1.0f };
     const juce::NormalisableRange<float> fineTuneRange { -100.0f, 100.0f, 0.1f, 1.0f };
@@ -90,7 +89,45 @@ juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createParameterL
     params.push_back (choiceParam (ID::uiTheme, "Theme", { "Plasma Dark", "Studio Light" }, 0));
     params.push_back (floatParam (ID::uiSize, "UI Size", uiSizeRange, 100.0f, "%"));
 
+    return params;
+}
+
+// A new float parameter holds its default exactly as written above, where the trip through its
+// normalised default could move it by a rounding step on a skewed range. The other kinds hold whole
+// numbers, which that trip keeps.
+float defaultPlainValue (const juce::RangedAudioParameter& parameter)
+{
+    if (auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*> (&parameter))
+        return floatParameter->get();
+
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createParameterLayout()
+{
+    auto params = createParameters();
     return { params.begin(), params.end() };
+}
+
+float Parameters::getDefaultPlainValue (const juce::String& id)
+{
+    // Read from the layout itself, once, so each default is written in one place only.
+    static const auto defaults = []
+    {
+        std::vector<std::pair<juce::String, float>> byId;
+
+        for (const auto& parameter : createParameters())
+            byId.emplace_back (parameter->getParameterID(), defaultPlainValue (*parameter));
+
+        return byId;
+    }();
+
+    for (const auto& [parameterId, value] : defaults)
+        if (parameterId == id)
+            return value;
+
+    return 0.0f;
 }
 
 float Parameters::getParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)

@@ -75,6 +75,10 @@ class Parameters
 public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** The layout's default for a parameter in its own units, exactly as the layout writes it, or 0
+        when no parameter has this identifier. */
+    static float getDefaultPlainValue (const juce::String& id);
+
     /** The parameter's current value in its own units, or 0 when no parameter has this identifier. */
     static float getParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id);
 
