@@ -142,14 +142,12 @@ void Parameters::setParameterPlainValue (juce::AudioProcessorValueTreeState& apv
 {
     auto* parameter = apvts.getParameter (id);
 
-    // A NaN would pass JUCE's snapping untouched and reach the audio, so it is dropped. An infinite
-    // value lies beyond the range's end, where every write is clamped.
+    // A NaN would pass JUCE's snapping untouched and reach the audio, so it is dropped. The range's
+    // conversion clamps everything else, infinities included, to the range and so to 0..1.
     if (parameter == nullptr || std::isnan (plainValue))
         return;
 
-    const auto normalised = std::isinf (plainValue) ? (plainValue > 0.0f ? 1.0f : 0.0f)
-                                                    : parameter->convertTo0to1 (plainValue);
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     parameter->endChangeGesture();
 }

@@ -83,7 +83,7 @@ public:
     static float getParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id);
 
     /** Sets a parameter from its own units as one complete change gesture reported to the host.
-        Values are snapped to the parameter's grid and clamped to its range. An unknown identifier,
-        or a value that is not a finite number, changes nothing and sends no gesture. */
+        Values are snapped to the parameter's grid and clamped to its range, so an infinity lands on
+        the range's end. An unknown identifier, or a NaN, changes nothing and sends no gesture. */
     static void setParameterPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float plainValue);
 };

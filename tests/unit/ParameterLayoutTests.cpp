@@ -160,6 +160,9 @@ TEST (ParameterLayout, PlainWritesSnapClampAndReadBack)
         { "filter.cutoff", std::numeric_limits<float>::infinity(), 20000.0f },
         { "filter.cutoff", -std::numeric_limits<float>::infinity(), 20.0f },
         { "osc1.octave", -std::numeric_limits<float>::infinity(), -2.0f },
+        { "osc1.wave", std::numeric_limits<float>::infinity(), 3.0f },
+        { "osc1.on", -std::numeric_limits<float>::infinity(), 0.0f },
+        { "lfo.sync", std::numeric_limits<float>::infinity(), 1.0f },
     };
 
     ParameterHost host;
