@@ -18,8 +18,8 @@ struct OpenEditor
     static MoraventAudioProcessor& prepared (MoraventAudioProcessor& p, int sizePercent, bool light)
     {
         p.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
-        Parameters::setParameterPlainValue (p.apvts, "ui.size", (float) sizePercent);
-        Parameters::setParameterPlainValue (p.apvts, "ui.theme", light ? 1.0f : 0.0f);
+        Parameters::setParameterPlainValue (p.apvts, ID::uiSize, (float) sizePercent);
+        Parameters::setParameterPlainValue (p.apvts, ID::uiTheme, light ? 1.0f : 0.0f);
         return p;
     }
 
@@ -70,7 +70,7 @@ void tickEditor (benchmark::State& state, int sizePercent, bool knobMoving)
         if (knobMoving)
         {
             cutoff = cutoff > 8000.0f ? 400.0f : cutoff * 1.05f;
-            Parameters::setParameterPlainValue (open.processor.apvts, "filter.cutoff", cutoff);
+            Parameters::setParameterPlainValue (open.processor.apvts, ID::filterCutoff, cutoff);
         }
 
         EditorTestAccess::tick (open.editor);

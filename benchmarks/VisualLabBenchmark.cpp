@@ -73,7 +73,7 @@ void paintView (benchmark::State& state, int view, bool light, bool knobMoving)
         if (knobMoving)
         {
             fine = fine >= 50.0f ? -50.0f : fine + 1.0f;
-            Parameters::setParameterPlainValue (player.processor.apvts, "osc1.fine", fine);
+            Parameters::setParameterPlainValue (player.processor.apvts, ID::osc1Fine, fine);
         }
         image.clear (image.getBounds());
         state.ResumeTiming();

@@ -37,18 +37,18 @@ void renderOneSecondPerIteration (benchmark::State& state, VoiceEngine& engine)
 void renderHeaviestVoice (benchmark::State& state)
 {
     VoiceEngine engine (benchmarkRate, 1, benchmarkBlock);
-    engine.set ("osc1.wave", 2);
-    engine.set ("osc2.on", 1);
-    engine.set ("osc2.wave", 3);
-    engine.set ("osc2.level", 0.6f);
-    engine.set ("osc2.fine", 7.0f);
-    engine.set ("noise.level", 0.3f);
-    engine.set ("filter.type", 0);
-    engine.set ("filter.cutoff", 1200.0f);
-    engine.set ("filter.envAmount", 0.5f);
-    engine.set ("fenv.sustain", 0.3f);
-    engine.set ("lfo.destination", 1);
-    engine.set ("lfo.amount", 0.7f);
+    engine.set (ID::osc1Wave, 2);
+    engine.set (ID::osc2On, 1);
+    engine.set (ID::osc2Wave, 3);
+    engine.set (ID::osc2Level, 0.6f);
+    engine.set (ID::osc2Fine, 7.0f);
+    engine.set (ID::noiseLevel, 0.3f);
+    engine.set (ID::filterType, 0);
+    engine.set (ID::filterCutoff, 1200.0f);
+    engine.set (ID::filterEnvAmount, 0.5f);
+    engine.set (ID::fenvSustain, 0.3f);
+    engine.set (ID::lfoDestination, 1);
+    engine.set (ID::lfoAmount, 0.7f);
 
     renderOneSecondPerIteration (state, engine);
 }
@@ -71,7 +71,7 @@ void renderHeldVoiceOnFilterClassroomSweep (benchmark::State& state)
             engine.set (value.parameterId.toRawUTF8(), value.plainValue);
     }
 
-    if (! found || ! juce::exactlyEqual (Parameters::getParameterPlainValue (engine.host.apvts, "lfo.amount"), 0.0f))
+    if (! found || ! juce::exactlyEqual (Parameters::getParameterPlainValue (engine.host.apvts, ID::lfoAmount), 0.0f))
     {
         state.SkipWithError ("the preset is gone or no longer leaves the LFO at depth 0");
         return;

@@ -1,5 +1,7 @@
 #include "BuildWaveform.h"
 
+#include "processor/ParameterLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,11 +75,11 @@ namespace BuildWaveform
     }
 
     ParameterSource::ParameterSource (const juce::AudioProcessorValueTreeState& apvts)
-        : oscillators { { { rawPointer (apvts, "osc1.on"), rawPointer (apvts, "osc1.level"), rawPointer (apvts, "osc1.wave"),
-                            rawPointer (apvts, "osc1.octave"), rawPointer (apvts, "osc1.semitone"), rawPointer (apvts, "osc1.fine") },
-                          { rawPointer (apvts, "osc2.on"), rawPointer (apvts, "osc2.level"), rawPointer (apvts, "osc2.wave"),
-                            rawPointer (apvts, "osc2.octave"), rawPointer (apvts, "osc2.semitone"), rawPointer (apvts, "osc2.fine") } } },
-          noise (rawPointer (apvts, "noise.level"))
+        : oscillators { { { rawPointer (apvts, ID::osc1On), rawPointer (apvts, ID::osc1Level), rawPointer (apvts, ID::osc1Wave),
+                            rawPointer (apvts, ID::osc1Octave), rawPointer (apvts, ID::osc1Semitone), rawPointer (apvts, ID::osc1Fine) },
+                          { rawPointer (apvts, ID::osc2On), rawPointer (apvts, ID::osc2Level), rawPointer (apvts, ID::osc2Wave),
+                            rawPointer (apvts, ID::osc2Octave), rawPointer (apvts, ID::osc2Semitone), rawPointer (apvts, ID::osc2Fine) } } },
+          noise (rawPointer (apvts, ID::noiseLevel))
     {
     }
 

@@ -2,6 +2,7 @@
 
 #include "EditorPalette.h"
 #include "GlassPanel.h"
+#include "processor/ParameterLayout.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ void drawComboIcon (juce::Graphics& g, juce::Rectangle<float> area, ControlVisua
             break;
 
         case ControlVisualType::lfo:
-            if (parameterId == "lfo.wave")
+            if (parameterId == ID::lfoWave)
             {
                 // Sine, Triangle, Square: the square is the fourth oscillator shape.
                 drawWaveShape (g, area, choiceIndex == 2 ? 3 : (choiceIndex == 0 || choiceIndex == 1 ? choiceIndex : -1));

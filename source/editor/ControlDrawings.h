@@ -16,7 +16,7 @@ namespace ControlDrawings
                          ControlVisualType type, const juce::String& label);
 
     /** The choice control's icon for its visual type and choice index. `parameterId` tells the LFO
-        wave ("lfo.wave", whose third choice is the square) from the other LFO choices. */
+        wave (ID::lfoWave, whose third choice is the square) from the other LFO choices. */
     void drawComboIcon (juce::Graphics& g, juce::Rectangle<float> area, ControlVisualType type,
                         const juce::String& parameterId, int choiceIndex);
 

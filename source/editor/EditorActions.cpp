@@ -72,8 +72,8 @@ void MoraventAudioProcessorEditor::installHeaderActions()
 
     themeButton.onClick = [this]
     {
-        const auto theme = Parameters::getParameterPlainValue (processorRef.apvts, "ui.theme");
-        Parameters::setParameterPlainValue (processorRef.apvts, "ui.theme", theme > 0.5f ? 0.0f : 1.0f);
+        const auto theme = Parameters::getParameterPlainValue (processorRef.apvts, ID::uiTheme);
+        Parameters::setParameterPlainValue (processorRef.apvts, ID::uiTheme, theme > 0.5f ? 0.0f : 1.0f);
         refreshTheme();
         resized();
         repaint();
@@ -97,10 +97,10 @@ void MoraventAudioProcessorEditor::restorePanicLabel (juce::Component::SafePoint
 juce::PopupMenu MoraventAudioProcessorEditor::createSettingsMenu()
 {
     auto& apvts = processorRef.apvts;
-    const auto hints = Parameters::getParameterPlainValue (apvts, "ui.hints");
-    const auto sync = Parameters::getParameterPlainValue (apvts, "lfo.sync");
-    const auto theme = Parameters::getParameterPlainValue (apvts, "ui.theme");
-    const auto sizePercent = juce::roundToInt (Parameters::getParameterPlainValue (apvts, "ui.size"));
+    const auto hints = Parameters::getParameterPlainValue (apvts, ID::uiHints);
+    const auto sync = Parameters::getParameterPlainValue (apvts, ID::lfoSync);
+    const auto theme = Parameters::getParameterPlainValue (apvts, ID::uiTheme);
+    const auto sizePercent = juce::roundToInt (Parameters::getParameterPlainValue (apvts, ID::uiSize));
 
     juce::PopupMenu menu;
     menu.addItem (hintsItem, "Hints", true, hints > 0.5f);
@@ -157,8 +157,8 @@ void MoraventAudioProcessorEditor::handleSettingsMenuResult (int result)
 
     switch (result)
     {
-        case hintsItem:             flip ("ui.hints"); break;
-        case lfoSyncItem:           flip ("lfo.sync"); break;
+        case hintsItem:             flip (ID::uiHints); break;
+        case lfoSyncItem:           flip (ID::lfoSync); break;
         case saveUserPresetItem:    processorRef.presetManager.saveCurrentAsUserPreset(); break;
         case deleteUserPresetItem:  processorRef.presetManager.deleteCurrentUserPreset(); break;
         case manualItem:            WebLinks::open (WebLinks::manualPage()); break;
@@ -166,10 +166,10 @@ void MoraventAudioProcessorEditor::handleSettingsMenuResult (int result)
         case aboutItem:             showAboutDialog(); break;
         case quickTourItem:         showQuickTour(); break;
         case darkThemeItem:
-        case lightThemeItem:        Parameters::setParameterPlainValue (apvts, "ui.theme", (float) (result - darkThemeItem)); break;
+        case lightThemeItem:        Parameters::setParameterPlainValue (apvts, ID::uiTheme, (float) (result - darkThemeItem)); break;
         default:
             if (result >= smallestSizeItem && result <= largestSizeItem)
-                Parameters::setParameterPlainValue (apvts, "ui.size", (float) (result - sizeItemBase));
+                Parameters::setParameterPlainValue (apvts, ID::uiSize, (float) (result - sizeItemBase));
             break;
     }
 

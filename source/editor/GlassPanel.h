@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** True while the light ("Studio Light") theme is shown, false for the dark ("Plasma Dark") one.
-    One flag for the whole process: the editor writes it from its own "ui.theme" before each of its
+    One flag for the whole process: the editor writes it from its own ID::uiTheme before each of its
     paint passes, and every custom paint of the editor's parts reads it. Message thread only. */
 extern bool activeLightTheme;
 

@@ -3,6 +3,7 @@
 #include "ControlDrawings.h"
 #include "EditorPalette.h"
 #include "GlassPanel.h"
+#include "processor/ParameterLayout.h"
 
 ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                                   const juce::String& labelText, const juce::String& hint,
@@ -11,7 +12,7 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
       label (labelText),
       hintText (hint),
       visualType (type),
-      isMasterKnob (parameterId == "master.volume"),
+      isMasterKnob (parameterId == ID::masterVolume),
       hintCallback (std::move (callback)),
       // The pointer may enter the control straight onto its slider (or the knob's text box): that
       // too shows the hint.

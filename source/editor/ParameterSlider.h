@@ -9,7 +9,7 @@
 #include <memory>
 
 /** A continuous or integer parameter on its card: a label, the parameter's value text, a mini
-    visual, and a horizontal slider along the bottom (or, for "master.volume", a rotary knob with an
+    visual, and a horizontal slider along the bottom (or, for ID::masterVolume, a rotary knob with an
     editable text box below the card). Reports to the editor through its hint callback when the
     pointer enters it and on every value change, whatever caused it. */
 class ParameterSlider : public juce::Component

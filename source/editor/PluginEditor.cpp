@@ -74,11 +74,11 @@ MoraventAudioProcessorEditor::MoraventAudioProcessorEditor (MoraventAudioProcess
 
     hintToggle.setTooltip ("Turn educational hints on or off.");
     addAndMakeVisible (hintToggle);
-    hintAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.apvts, "ui.hints", hintToggle);
+    hintAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.apvts, ID::uiHints, hintToggle);
 
     syncToggle.setTooltip ("Lock the LFO rate to the host tempo using the selected division.");
     addAndMakeVisible (syncToggle);
-    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.apvts, "lfo.sync", syncToggle);
+    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.apvts, ID::lfoSync, syncToggle);
 
     const auto domain = WebLinks::siteDomain();
     footerLink.setButtonText (juce::String (WebLinks::makerName) + "  |  " + domain);
@@ -129,12 +129,12 @@ MoraventAudioProcessorEditor::~MoraventAudioProcessorEditor()
 //==============================================================================
 bool MoraventAudioProcessorEditor::isLightThemeParameterOn() const
 {
-    return Parameters::getParameterPlainValue (processorRef.apvts, "ui.theme") > 0.5f;
+    return Parameters::getParameterPlainValue (processorRef.apvts, ID::uiTheme) > 0.5f;
 }
 
 bool MoraventAudioProcessorEditor::areHintsOn() const
 {
-    return Parameters::getParameterPlainValue (processorRef.apvts, "ui.hints") > 0.5f;
+    return Parameters::getParameterPlainValue (processorRef.apvts, ID::uiHints) > 0.5f;
 }
 
 template <typename Function>
@@ -211,7 +211,7 @@ void MoraventAudioProcessorEditor::timerCallback()
     }
 
     // nearbyint rounds halves to even under the default rounding mode.
-    const auto percent = (int) std::nearbyint (Parameters::getParameterPlainValue (processorRef.apvts, "ui.size"));
+    const auto percent = (int) std::nearbyint (Parameters::getParameterPlainValue (processorRef.apvts, ID::uiSize));
     if (percent != lastUiScalePercent)
     {
         lastUiScalePercent = percent;
@@ -258,7 +258,7 @@ void MoraventAudioProcessorEditor::resized()
     if (heartbeatCount == 0)
         DebugLog::write ("Editor resized width=" + juce::String (getWidth()) + " height=" + juce::String (getHeight()));
 
-    // An open dialog stays centred over the window when "ui.size" changes under it.
+    // An open dialog stays centred over the window when ID::uiSize changes under it.
     for (auto* dialog : dialogOwner.openDialogs())
         dialog->setCentrePosition (getLocalBounds().getCentre());
 

@@ -34,7 +34,7 @@ private:
 
 /** The plug-in's one window: header (word mark, preset browser, buttons and toggles), visual lab,
     hint panel, eight section panels and the footer. An 8 Hz timer keeps the window size, the theme
-    and the hint panel in step with "ui.size", "ui.theme" and "ui.hints". Message thread only. */
+    and the hint panel in step with ID::uiSize, ID::uiTheme and ID::uiHints. Message thread only. */
 class MoraventAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      private juce::Timer
 {
@@ -54,7 +54,7 @@ private:
     void timerCallback() override;
 
     /** Brings the theme flag, the look and feel, the visual lab, the logo and the theme button in
-        step with "ui.theme". */
+        step with ID::uiTheme. */
     void refreshTheme();
     void applyThemeFlags();
     void updateLogoForTheme();

@@ -3,6 +3,7 @@
 #include "ParameterCombo.h"
 #include "ParameterSlider.h"
 #include "ParameterToggle.h"
+#include "processor/ParameterLayout.h"
 
 namespace SectionBuilders
 {
@@ -37,18 +38,18 @@ std::unique_ptr<SectionComponent> createOscillatorSection (juce::AudioProcessorV
                                                            const HintCallback& onHint)
 {
     auto section = std::make_unique<SectionComponent> ("Oscillator " + juce::String (oscillatorNumber));
-    const juce::String prefix = oscillatorNumber == 1 ? "osc1." : "osc2.";
+    const bool isFirst = oscillatorNumber == 1;
     SectionFiller add { apvts, onHint, *section };
 
-    add.combo (prefix + "wave", "Waveform", ControlVisualType::waveform,
+    add.combo (isFirst ? ID::osc1Wave : ID::osc2Wave, "Waveform", ControlVisualType::waveform,
                "The oscillator shape. Sine is smooth, saw is bright, square is hollow, and triangle sits between sine and square.");
-    add.toggle (prefix + "on", "On", "Turns this oscillator layer on or off.");
-    add.slider (prefix + "octave", "Octave", ControlVisualType::pitch, "Moves the oscillator in wide octave steps.");
-    add.slider (prefix + "semitone", "Semitone", ControlVisualType::pitch,
+    add.toggle (isFirst ? ID::osc1On : ID::osc2On, "On", "Turns this oscillator layer on or off.");
+    add.slider (isFirst ? ID::osc1Octave : ID::osc2Octave, "Octave", ControlVisualType::pitch, "Moves the oscillator in wide octave steps.");
+    add.slider (isFirst ? ID::osc1Semitone : ID::osc2Semitone, "Semitone", ControlVisualType::pitch,
                 "Moves the oscillator by musical semitones for intervals.");
-    add.slider (prefix + "fine", "Fine", ControlVisualType::pitch,
+    add.slider (isFirst ? ID::osc1Fine : ID::osc2Fine, "Fine", ControlVisualType::pitch,
                 "Tiny cent tuning creates chorus-like beating when two oscillators play together.");
-    add.slider (prefix + "level", "Level", ControlVisualType::level,
+    add.slider (isFirst ? ID::osc1Level : ID::osc2Level, "Level", ControlVisualType::level,
                 "How much of this oscillator enters the mixer before the filter.");
     return section;
 }
@@ -59,9 +60,9 @@ std::unique_ptr<SectionComponent> createMixerSection (juce::AudioProcessorValueT
     auto section = std::make_unique<SectionComponent> ("Mixer / Noise");
     SectionFiller add { apvts, onHint, *section };
 
-    add.slider ("osc1.level", "Osc 1", ControlVisualType::level, "Sets oscillator 1 level before the filter.");
-    add.slider ("osc2.level", "Osc 2", ControlVisualType::level, "Sets oscillator 2 level before the filter.");
-    add.slider ("noise.level", "Noise", ControlVisualType::level,
+    add.slider (ID::osc1Level, "Osc 1", ControlVisualType::level, "Sets oscillator 1 level before the filter.");
+    add.slider (ID::osc2Level, "Osc 2", ControlVisualType::level, "Sets oscillator 2 level before the filter.");
+    add.slider (ID::noiseLevel, "Noise", ControlVisualType::level,
                 "Adds white noise for texture, air, risers, percussion, and filter experiments.");
     return section;
 }
@@ -72,13 +73,13 @@ std::unique_ptr<SectionComponent> createFilterSection (juce::AudioProcessorValue
     auto section = std::make_unique<SectionComponent> ("Filter");
     SectionFiller add { apvts, onHint, *section };
 
-    add.combo ("filter.type", "Type", ControlVisualType::filter,
+    add.combo (ID::filterType, "Type", ControlVisualType::filter,
                "Low-pass removes highs, high-pass removes lows, and 24 dB low-pass is the deeper classic synth slope.");
-    add.slider ("filter.cutoff", "Cutoff", ControlVisualType::filter,
+    add.slider (ID::filterCutoff, "Cutoff", ControlVisualType::filter,
                 "The brightness door. Lower cutoff sounds darker; higher cutoff reveals more harmonics.");
-    add.slider ("filter.resonance", "Resonance", ControlVisualType::filter,
+    add.slider (ID::filterResonance, "Resonance", ControlVisualType::filter,
                 "Boosts the area around the cutoff point, making sweeps more vocal or sharp.");
-    add.slider ("filter.envAmount", "Env Amt", ControlVisualType::envelope,
+    add.slider (ID::filterEnvAmount, "Env Amt", ControlVisualType::envelope,
                 "How strongly the filter envelope moves the cutoff after each note starts.");
     return section;
 }
@@ -89,17 +90,16 @@ std::unique_ptr<SectionComponent> createEnvelopeSection (juce::AudioProcessorVal
                                                          const HintCallback& onHint)
 {
     auto section = std::make_unique<SectionComponent> (title);
-    const juce::String prefix = isFilterEnvelope ? "fenv." : "amp.";
     const juce::String noun = isFilterEnvelope ? "filter brightness" : "sound volume";
     SectionFiller add { apvts, onHint, *section };
 
-    add.slider (prefix + "attack", "Attack", ControlVisualType::envelope,
+    add.slider (isFilterEnvelope ? ID::fenvAttack : ID::ampAttack, "Attack", ControlVisualType::envelope,
                 "How quickly the " + noun + " rises after a note begins.");
-    add.slider (prefix + "decay", "Decay", ControlVisualType::envelope,
+    add.slider (isFilterEnvelope ? ID::fenvDecay : ID::ampDecay, "Decay", ControlVisualType::envelope,
                 "How quickly the " + noun + " falls after the attack peak.");
-    add.slider (prefix + "sustain", "Sustain", ControlVisualType::envelope,
+    add.slider (isFilterEnvelope ? ID::fenvSustain : ID::ampSustain, "Sustain", ControlVisualType::envelope,
                 "The held level while your finger stays on the note.");
-    add.slider (prefix + "release", "Release", ControlVisualType::envelope,
+    add.slider (isFilterEnvelope ? ID::fenvRelease : ID::ampRelease, "Release", ControlVisualType::envelope,
                 "How long the " + noun + " fades after the note ends.");
     return section;
 }
@@ -110,14 +110,14 @@ std::unique_ptr<SectionComponent> createLFOSection (juce::AudioProcessorValueTre
     auto section = std::make_unique<SectionComponent> ("LFO");
     SectionFiller add { apvts, onHint, *section };
 
-    add.combo ("lfo.wave", "Wave", ControlVisualType::lfo,
+    add.combo (ID::lfoWave, "Wave", ControlVisualType::lfo,
                "The repeating modulation shape. Sine is smooth, triangle rises and falls evenly, square jumps.");
-    add.slider ("lfo.rate", "Rate", ControlVisualType::lfo, "How fast the LFO moves when Sync is off.");
-    add.toggle ("lfo.sync", "Sync", "Locks the LFO to the host tempo so movement follows the song.");
-    add.combo ("lfo.division", "Division", ControlVisualType::lfo, "The musical note value used when Sync is enabled.");
-    add.slider ("lfo.amount", "Amount", ControlVisualType::lfo,
+    add.slider (ID::lfoRate, "Rate", ControlVisualType::lfo, "How fast the LFO moves when Sync is off.");
+    add.toggle (ID::lfoSync, "Sync", "Locks the LFO to the host tempo so movement follows the song.");
+    add.combo (ID::lfoDivision, "Division", ControlVisualType::lfo, "The musical note value used when Sync is enabled.");
+    add.slider (ID::lfoAmount, "Amount", ControlVisualType::lfo,
                 "How strongly the LFO changes its destination. The mod wheel adds extra movement while you play.");
-    add.combo ("lfo.destination", "Destination", ControlVisualType::mode,
+    add.combo (ID::lfoDestination, "Destination", ControlVisualType::mode,
                "Choose whether the LFO moves pitch, filter cutoff, or volume.");
     return section;
 }
@@ -128,9 +128,9 @@ std::unique_ptr<SectionComponent> createVoiceMasterSection (juce::AudioProcessor
     auto section = std::make_unique<SectionComponent> ("Voice / Master");
     SectionFiller add { apvts, onHint, *section };
 
-    add.combo ("voice.mode", "Voice", ControlVisualType::mode,
+    add.combo (ID::voiceMode, "Voice", ControlVisualType::mode,
                "Poly plays chords. Mono plays one note at a time for basses and leads.");
-    add.slider ("master.volume", "Master", ControlVisualType::level,
+    add.slider (ID::masterVolume, "Master", ControlVisualType::level,
                 "Final output level after the synth voice and soft safety saturation.");
     return section;
 }

@@ -57,8 +57,8 @@ MoraventAudioProcessor::MoraventAudioProcessor()
         synthesiser.addVoice (new SynthVoice (apvts));
     synthesiser.setNoteStealingEnabled (true);
 
-    voiceModeValue = apvts.getRawParameterValue ("voice.mode");
-    masterVolumeValue = apvts.getRawParameterValue ("master.volume");
+    voiceModeValue = apvts.getRawParameterValue (ID::voiceMode);
+    masterVolumeValue = apvts.getRawParameterValue (ID::masterVolume);
 
     DebugLog::write ("AudioProcessor constructor end");
 }

@@ -2,6 +2,7 @@
 
 #include "LFO.h"
 #include "Oscillator.h"
+#include "ParameterLayout.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -93,21 +94,21 @@ private:
     float maxCutoffHz = 20000.0f;
 
     // Raw-value pointers, looked up once here so rendering never searches by identifier.
-    const OscillatorRaw osc1Raw = oscillatorRaw ("osc1.wave", "osc1.octave", "osc1.semitone", "osc1.fine", "osc1.level", "osc1.on");
-    const OscillatorRaw osc2Raw = oscillatorRaw ("osc2.wave", "osc2.octave", "osc2.semitone", "osc2.fine", "osc2.level", "osc2.on");
-    const EnvelopeRaw ampRaw { raw ("amp.attack"), raw ("amp.decay"), raw ("amp.sustain"), raw ("amp.release") };
-    const EnvelopeRaw filterEnvRaw { raw ("fenv.attack"), raw ("fenv.decay"), raw ("fenv.sustain"), raw ("fenv.release") };
-    const RawParameter noiseLevelRaw = raw ("noise.level");
-    const RawParameter filterTypeRaw = raw ("filter.type");
-    const RawParameter cutoffRaw = raw ("filter.cutoff");
-    const RawParameter resonanceRaw = raw ("filter.resonance");
-    const RawParameter envAmountRaw = raw ("filter.envAmount");
-    const RawParameter lfoWaveRaw = raw ("lfo.wave");
-    const RawParameter lfoRateRaw = raw ("lfo.rate");
-    const RawParameter lfoSyncRaw = raw ("lfo.sync");
-    const RawParameter lfoDivisionRaw = raw ("lfo.division");
-    const RawParameter lfoAmountRaw = raw ("lfo.amount");
-    const RawParameter lfoDestinationRaw = raw ("lfo.destination");
+    const OscillatorRaw osc1Raw = oscillatorRaw (ID::osc1Wave, ID::osc1Octave, ID::osc1Semitone, ID::osc1Fine, ID::osc1Level, ID::osc1On);
+    const OscillatorRaw osc2Raw = oscillatorRaw (ID::osc2Wave, ID::osc2Octave, ID::osc2Semitone, ID::osc2Fine, ID::osc2Level, ID::osc2On);
+    const EnvelopeRaw ampRaw { raw (ID::ampAttack), raw (ID::ampDecay), raw (ID::ampSustain), raw (ID::ampRelease) };
+    const EnvelopeRaw filterEnvRaw { raw (ID::fenvAttack), raw (ID::fenvDecay), raw (ID::fenvSustain), raw (ID::fenvRelease) };
+    const RawParameter noiseLevelRaw = raw (ID::noiseLevel);
+    const RawParameter filterTypeRaw = raw (ID::filterType);
+    const RawParameter cutoffRaw = raw (ID::filterCutoff);
+    const RawParameter resonanceRaw = raw (ID::filterResonance);
+    const RawParameter envAmountRaw = raw (ID::filterEnvAmount);
+    const RawParameter lfoWaveRaw = raw (ID::lfoWave);
+    const RawParameter lfoRateRaw = raw (ID::lfoRate);
+    const RawParameter lfoSyncRaw = raw (ID::lfoSync);
+    const RawParameter lfoDivisionRaw = raw (ID::lfoDivision);
+    const RawParameter lfoAmountRaw = raw (ID::lfoAmount);
+    const RawParameter lfoDestinationRaw = raw (ID::lfoDestination);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

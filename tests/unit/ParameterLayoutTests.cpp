@@ -97,6 +97,8 @@ TEST (ParameterLayout, HoldsTheThirtySixParametersInOrderWithTheirDefaults)
         EXPECT_EQ (ranged->getCategory(), juce::AudioProcessorParameter::genericParameter);
         EXPECT_NEAR (Parameters::getParameterPlainValue (host.apvts, row.id), row.defaultValue, tolerance (row.defaultValue));
         EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getDefaultValue()), row.defaultValue, tolerance (row.defaultValue));
+        // Exactly as written: the factory presets take their initial values from here.
+        EXPECT_EQ (Parameters::getDefaultPlainValue (row.id), row.defaultValue);
 
         switch (row.kind)
         {
@@ -130,6 +132,8 @@ TEST (ParameterLayout, HoldsTheThirtySixParametersInOrderWithTheirDefaults)
 
     for (size_t i = 0; i < soundParameterIds.size(); ++i)
         EXPECT_STREQ (soundParameterIds[i], expectedLayout[i].id);
+
+    EXPECT_EQ (Parameters::getDefaultPlainValue ("Filter.cutoff"), 0.0f);
 }
 
 TEST (ParameterLayout, PlainWritesSnapClampAndReadBack)
@@ -156,6 +160,9 @@ TEST (ParameterLayout, PlainWritesSnapClampAndReadBack)
         { "filter.cutoff", std::numeric_limits<float>::infinity(), 20000.0f },
         { "filter.cutoff", -std::numeric_limits<float>::infinity(), 20.0f },
         { "osc1.octave", -std::numeric_limits<float>::infinity(), -2.0f },
+        { "osc1.wave", std::numeric_limits<float>::infinity(), 3.0f },
+        { "osc1.on", -std::numeric_limits<float>::infinity(), 0.0f },
+        { "lfo.sync", std::numeric_limits<float>::infinity(), 1.0f },
     };
 
     ParameterHost host;

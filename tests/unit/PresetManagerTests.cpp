@@ -1,4 +1,5 @@
 #include "ParameterHost.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetManager.h"
 
@@ -288,12 +289,34 @@ TEST (FactoryPresets, TableHoldsTheListedPresetsWithEverySoundParameterInOrder)
         ASSERT_EQ (preset.values.size(), soundParameterIds.size());
 
         for (size_t v = 0; v < soundParameterIds.size(); ++v)
-            EXPECT_EQ (preset.values[v].parameterId, juce::String (soundParameterIds[v]));
+        {
+            const auto* id = soundParameterIds[v];
+            auto value = Parameters::getDefaultPlainValue (id);
+
+            for (const auto& [overriddenId, overrideValue] : expected.overrides)
+                if (juce::String (overriddenId) == id)
+                    value = (float) overrideValue;
+
+            EXPECT_EQ (preset.values[v].parameterId, juce::String (id));
+            EXPECT_EQ (preset.values[v].plainValue, value) << id;
+        }
 
         categoriesInOrder.addIfNotAlreadyThere (preset.category);
     }
 
     EXPECT_EQ (categoriesInOrder.joinIntoString (","), "Starter,Pluck,Pad,Bass,Lead,Motion,FX,Keys");
+}
+
+TEST (FactoryPresets, EveryWrittenValueNamesASoundParameter)
+{
+    // Building a preset drops a value that names no sound parameter without a word, and a value
+    // equal to the default leaves no trace in the loaded sound either, so the entries are read here.
+    const juce::StringArray soundIds (soundParameterIds.data(), (int) soundParameterIds.size());
+    ASSERT_EQ (factoryPresetDefinitions().size(), expectedPresets().size());
+
+    for (const auto& definition : factoryPresetDefinitions())
+        for (const auto& value : definition.overrides)
+            EXPECT_TRUE (soundIds.contains (value.parameterId)) << definition.name << ": " << value.parameterId;
 }
 
 TEST_F (PresetManagerTest, EachFactoryPresetReachesTheParametersAsOneGestureEach)
