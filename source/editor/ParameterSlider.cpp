@@ -6,12 +6,8 @@
 ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                                   const juce::String& labelText, const juce::String& hint,
                                   ControlVisualType type, HintCallback callback)
-    : parameter (apvts.getParameter (parameterId)),
-      label (labelText),
-      hintText (hint),
-      visualType (type),
+    : ParameterControl (apvts, parameterId, labelText, hint, type, std::move (callback)),
       isMasterKnob (parameterId == "master.volume"),
-      hintCallback (std::move (callback)),
       // The pointer may enter the control straight onto its slider (or the knob's text box): that
       // too shows the hint.
       sliderHover (slider, [this] { reportHint(); })
@@ -45,32 +41,7 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     };
     addAndMakeVisible (slider);
 
-    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
-    // assertion): the slider simply stays unbound.
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterId, slider);
-}
-
-ParameterSlider::~ParameterSlider()
-{
-    // Released first, so the slider is never used by a dead binding.
-    attachment.reset();
-}
-
-float ParameterSlider::hintValue() const
-{
-    return parameter != nullptr ? parameter->getValue() : 0.5f;
-}
-
-void ParameterSlider::reportHint()
-{
-    if (hintCallback)
-        hintCallback (label, hintText, visualType, hintValue());
-}
-
-void ParameterSlider::mouseEnter (const juce::MouseEvent&)
-{
-    reportHint();
+    attachment = bindWidget<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, slider);
 }
 
 void ParameterSlider::parentHierarchyChanged()
