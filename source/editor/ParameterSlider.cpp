@@ -30,10 +30,6 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.18f,
                                 juce::MathConstants<float>::pi * 2.82f, true);
 
-    if (parameter != nullptr)
-        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
-                                          juce::ModifierKeys::altModifier);
-
     slider.onValueChange = [this]
     {
         reportHint();
@@ -42,6 +38,12 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     addAndMakeVisible (slider);
 
     attachment = bindWidget<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, slider);
+
+    // JUCE's attachment sets a double-click return of its own as it binds: this one comes after
+    // it, so that the reset (to the default, also by an Alt-click) is the one set here.
+    if (parameter != nullptr)
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
+                                          juce::ModifierKeys::altModifier);
 }
 
 void ParameterSlider::parentHierarchyChanged()
