@@ -5,8 +5,6 @@
 #include "EditorDialogs.h"
 #include "WebLinks.h"
 
-#include <limits>
-
 namespace
 {
     constexpr const char* donationSource = "orbelune";
@@ -32,16 +30,6 @@ namespace
     constexpr int sizeMenuPercentages[] { 85, 95, 100, 110, 125 };
     constexpr int smallestSizeItem = sizeItemBase + 85;
     constexpr int largestSizeItem = sizeItemBase + 125;
-
-    /** The launch count of a restored state can hold any number or text: it is read wide and limited,
-        so that adding the next opening can never overflow. */
-    int readLaunchCount (const juce::var& stored)
-    {
-        const auto wide = static_cast<juce::int64> (stored);
-        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max() - 1,
-                                                wide);
-    }
 }
 
 void MoraventAudioProcessorEditor::installHeaderActions()
@@ -216,40 +204,14 @@ void MoraventAudioProcessorEditor::handleDonationPromptResult (int result)
 }
 
 //==============================================================================
-MoraventAudioProcessorEditor::FirstLaunchPrompt MoraventAudioProcessorEditor::recordFirstLaunch()
-{
-    // The host may save or restore the state on another thread meanwhile: the reads and writes of
-    // the record go under the lock that guards the parameter-state tree.
-    const juce::ScopedLock lock (processorRef.stateLock);
-    auto& state = processorRef.apvts.state;
-
-    const bool tourSeen = state.getProperty ("orbeluneTourSeen", false);
-    const auto count = readLaunchCount (state.getProperty ("orbeluneLaunchCount", 0));
-    state.setProperty ("orbeluneLaunchCount", count + 1, nullptr);
-
-    // The flags are set as the prompt is offered, so it is never offered again.
-    if (! tourSeen && count == 0)
-    {
-        state.setProperty ("orbeluneTourSeen", true, nullptr);
-        return FirstLaunchPrompt::quickTour;
-    }
-
-    const bool donateAsked = state.getProperty ("orbeluneDonateAsked", false);
-    if (count + 1 == 5 && ! donateAsked)
-    {
-        state.setProperty ("orbeluneDonateAsked", true, nullptr);
-        return FirstLaunchPrompt::donationPrompt;
-    }
-
-    return FirstLaunchPrompt::none;
-}
-
 void MoraventAudioProcessorEditor::maybeShowFirstLaunchPrompts()
 {
-    switch (recordFirstLaunch())
+    using Prompt = MoraventAudioProcessor::LaunchPrompt;
+
+    switch (processorRef.recordEditorLaunch())
     {
-        case FirstLaunchPrompt::quickTour:       showQuickTour(); break;
-        case FirstLaunchPrompt::donationPrompt:  showDonationPrompt(); break;
-        case FirstLaunchPrompt::none:            break;
+        case Prompt::quickTour:       showQuickTour(); break;
+        case Prompt::donationPrompt:  showDonationPrompt(); break;
+        case Prompt::none:            break;
     }
 }

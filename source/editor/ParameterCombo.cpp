@@ -7,11 +7,7 @@
 ParameterCombo::ParameterCombo (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                                 const juce::String& labelText, const juce::String& hint,
                                 ControlVisualType type, HintCallback callback)
-    : parameter (apvts.getParameter (parameterId)),
-      label (labelText),
-      hintText (hint),
-      visualType (type),
-      hintCallback (std::move (callback))
+    : ParameterControl (apvts, parameterId, labelText, hint, type, std::move (callback))
 {
     comboBox.setTooltip (hintText);
     comboBox.setJustificationType (juce::Justification::centred);
@@ -25,26 +21,7 @@ ParameterCombo::ParameterCombo (juce::AudioProcessorValueTreeState& apvts, const
     addChildComponent (comboBox);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
-    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
-    // assertion): the box simply stays unbound and empty.
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, parameterId, comboBox);
-}
-
-ParameterCombo::~ParameterCombo()
-{
-    attachment.reset();
-}
-
-void ParameterCombo::reportHint()
-{
-    if (hintCallback)
-        hintCallback (label, hintText, visualType, parameter != nullptr ? parameter->getValue() : 0.5f);
-}
-
-void ParameterCombo::mouseEnter (const juce::MouseEvent&)
-{
-    reportHint();
+    attachment = bindWidget<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, comboBox);
 }
 
 void ParameterCombo::mouseDown (const juce::MouseEvent&)

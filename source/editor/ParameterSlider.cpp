@@ -8,12 +8,8 @@
 ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                                   const juce::String& labelText, const juce::String& hint,
                                   ControlVisualType type, HintCallback callback)
-    : parameter (apvts.getParameter (parameterId)),
-      label (labelText),
-      hintText (hint),
-      visualType (type),
+    : ParameterControl (apvts, parameterId, labelText, hint, type, std::move (callback)),
       isMasterKnob (parameterId == ID::masterVolume),
-      hintCallback (std::move (callback)),
       // The pointer may enter the control straight onto its slider (or the knob's text box): that
       // too shows the hint.
       sliderHover (slider, [this] { reportHint(); })
@@ -36,10 +32,6 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.18f,
                                 juce::MathConstants<float>::pi * 2.82f, true);
 
-    if (parameter != nullptr)
-        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
-                                          juce::ModifierKeys::altModifier);
-
     slider.onValueChange = [this]
     {
         reportHint();
@@ -47,32 +39,13 @@ ParameterSlider::ParameterSlider (juce::AudioProcessorValueTreeState& apvts, con
     };
     addAndMakeVisible (slider);
 
-    // Without a parameter JUCE's attachment would bind nothing (and stop a debug build on an
-    // assertion): the slider simply stays unbound.
+    attachment = bindWidget<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, slider);
+
+    // JUCE's attachment sets a double-click return of its own as it binds: this one comes after
+    // it, so that the reset (to the default, also by an Alt-click) is the one set here.
     if (parameter != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterId, slider);
-}
-
-ParameterSlider::~ParameterSlider()
-{
-    // Released first, so the slider is never used by a dead binding.
-    attachment.reset();
-}
-
-float ParameterSlider::hintValue() const
-{
-    return parameter != nullptr ? parameter->getValue() : 0.5f;
-}
-
-void ParameterSlider::reportHint()
-{
-    if (hintCallback)
-        hintCallback (label, hintText, visualType, hintValue());
-}
-
-void ParameterSlider::mouseEnter (const juce::MouseEvent&)
-{
-    reportHint();
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
+                                          juce::ModifierKeys::altModifier);
 }
 
 void ParameterSlider::parentHierarchyChanged()

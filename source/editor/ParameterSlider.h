@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ControlVisualType.h"
 #include "HoverListener.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ParameterControl.h"
 
 #include <memory>
 
@@ -12,15 +9,13 @@
     visual, and a horizontal slider along the bottom (or, for ID::masterVolume, a rotary knob with an
     editable text box below the card). Reports to the editor through its hint callback when the
     pointer enters it and on every value change, whatever caused it. */
-class ParameterSlider : public juce::Component
+class ParameterSlider : public ParameterControl
 {
 public:
     ParameterSlider (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                      const juce::String& label, const juce::String& hintText,
                      ControlVisualType visualType, HintCallback hintCallback);
-    ~ParameterSlider() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -47,14 +42,10 @@ public:
     void drawMiniVisual (juce::Graphics& g, juce::Rectangle<float> area, float normalisedValue);
 
     juce::Slider& getSlider() noexcept { return slider; }
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
     bool isMasterKnobControl() const noexcept { return isMasterKnob; }
 
 private:
     void parentHierarchyChanged() override;
-
-    void reportHint();
-    float hintValue() const;
 
     /** JUCE colours a slider's text box once, from the look and feel the slider has when the box is
         made (often none yet: the slider has no parent then). This copies the look and feel's current
@@ -63,12 +54,7 @@ private:
     void matchTextBoxToLookAndFeel();
 
     juce::Slider slider;
-    juce::RangedAudioParameter* parameter = nullptr;
-    juce::String label;
-    juce::String hintText;
-    ControlVisualType visualType;
-    bool isMasterKnob = false;
-    HintCallback hintCallback;
+    const bool isMasterKnob;
     HoverListener sliderHover;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 

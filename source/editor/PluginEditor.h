@@ -104,14 +104,7 @@ private:
     static void handleDonationPromptResult (int result);
     static void restorePanicLabel (juce::Component::SafePointer<juce::TextButton> button);
 
-    /** The prompt a launch offers, if any. */
-    enum class FirstLaunchPrompt { none, quickTour, donationPrompt };
-
-    /** Counts this opening in the first-launch record on the processor's state and sets the flag
-        of the prompt it offers (under the processor's state lock). */
-    FirstLaunchPrompt recordFirstLaunch();
-
-    /** Records the launch and shows the prompt it offers. Run once per editor, at its first tick
+    /** Records the launch with the processor and shows the prompt it offers. Run once per editor, at its first tick
         while it is on screen: a host may build editors it never shows. */
     void maybeShowFirstLaunchPrompts();
 

@@ -5,6 +5,7 @@
 #include "XmlReader.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,6 +32,14 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInByt
 
     return XmlReader::parse (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, stringLength),
                              maxStateTextBytes);
+}
+
+/** A restored state may hold the launch count as any number or text: it is read wide and limited,
+    so that counting the next opening can never overflow. */
+int readLaunchCount (const juce::var& stored)
+{
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1,
+                                            static_cast<juce::int64> (stored));
 }
 
 template <typename Action>
@@ -360,6 +369,31 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
     const auto parameterState = tree.getChildWithName (apvts.state.getType());
     if (parameterState.isValid())
         replaceParameterState (parameterState.createCopy());
+}
+
+//==============================================================================
+MoraventAudioProcessor::LaunchPrompt MoraventAudioProcessor::recordEditorLaunch()
+{
+    const juce::ScopedLock lock (stateLock);
+    auto& state = apvts.state;
+
+    const bool tourSeen = state.getProperty (tourSeenProperty, false);
+    const auto count = readLaunchCount (state.getProperty (launchCountProperty, 0));
+    state.setProperty (launchCountProperty, count + 1, nullptr);
+
+    if (! tourSeen && count == 0)
+    {
+        state.setProperty (tourSeenProperty, true, nullptr);
+        return LaunchPrompt::quickTour;
+    }
+
+    if (count + 1 == donationPromptLaunch && ! (bool) state.getProperty (donateAskedProperty, false))
+    {
+        state.setProperty (donateAskedProperty, true, nullptr);
+        return LaunchPrompt::donationPrompt;
+    }
+
+    return LaunchPrompt::none;
 }
 
 //==============================================================================

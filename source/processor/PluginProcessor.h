@@ -41,6 +41,20 @@ public:
     /** Stops every voice at once and resets pedals, pitch wheel and the performance state. */
     void panic();
 
+    /** The first-launch record: properties of the parameter-state tree, so they travel with the
+        saved state. The quick tour is offered on an editor's first opening, the donation prompt on
+        its fifth; each at most once. */
+    static constexpr const char* tourSeenProperty = "orbeluneTourSeen";
+    static constexpr const char* launchCountProperty = "orbeluneLaunchCount";
+    static constexpr const char* donateAskedProperty = "orbeluneDonateAsked";
+    static constexpr int donationPromptLaunch = 5;
+
+    enum class LaunchPrompt { none, quickTour, donationPrompt };
+
+    /** Counts an editor's opening in the first-launch record and says what it offers, setting that
+        prompt's flag at once so it is never offered again. Message thread. */
+    LaunchPrompt recordEditorLaunch();
+
 private:
     /** First, so the crash report covers the building and the taking down of every member. */
     CrashHandler::Instance crashHandlerInstance;
@@ -48,12 +62,6 @@ private:
 public:
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
-
-    /** Guards the parameter-state tree against a host saving or restoring the state on another
-        thread: getStateInformation's copy, setStateInformation's replace and the editor's writes of
-        its own properties (the first-launch record) all take it. JUCE's own lock covers only its
-        parameter flushes, and a ValueTree has none. Never taken on the audio thread. */
-    juce::CriticalSection stateLock;
     juce::Synthesiser synthesiser;
     ScopeBuffer scopeBuffer;
 
@@ -62,6 +70,12 @@ private:
     void applyMonoCut (const juce::MidiBuffer& midiMessages);
     void pushPerformanceStateToVoices();
     void replaceParameterState (juce::ValueTree parameterState);
+
+    /** Guards the parameter-state tree against a host saving or restoring the state on another
+        thread: getStateInformation's copy, setStateInformation's replace and recordEditorLaunch all
+        take it. JUCE's own lock covers only its parameter flushes, and a ValueTree has none. Never
+        taken on the audio thread. */
+    juce::CriticalSection stateLock;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> masterGain;
 

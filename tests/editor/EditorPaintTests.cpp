@@ -1,5 +1,6 @@
 #include "ComponentImage.h"
 #include "EditorTestAccess.h"
+#include "QuietProcessor.h"
 #include "RepaintRecorder.h"
 
 #include "processor/ParameterLayout.h"
@@ -13,12 +14,6 @@ using Access = EditorTestAccess;
 
 namespace
 {
-/** A processor whose quick tour counts as already offered, so no first-launch prompt opens. */
-struct QuietProcessor : MoraventAudioProcessor
-{
-    QuietProcessor() { apvts.state.setProperty ("orbeluneTourSeen", true, nullptr); }
-};
-
 /** The whole editor painted through a context scaled as a display of that scale scales it (so the
     context's physical pixel scale is `scale`), into an image of its size in device pixels filled
     with `underneath` first. */

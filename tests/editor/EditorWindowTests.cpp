@@ -1,5 +1,6 @@
 #include "ComponentImage.h"
 #include "EditorTestAccess.h"
+#include "QuietProcessor.h"
 #include "RecordingGraphics.h"
 #include "WindowSystem.h"
 
@@ -18,12 +19,6 @@ using Access = EditorTestAccess;
 
 namespace
 {
-/** A processor whose quick tour counts as already offered, so no first-launch prompt opens. */
-struct QuietProcessor : MoraventAudioProcessor
-{
-    QuietProcessor() { apvts.state.setProperty ("orbeluneTourSeen", true, nullptr); }
-};
-
 class EditorWindowTest : public ::testing::Test
 {
 protected:

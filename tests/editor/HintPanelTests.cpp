@@ -125,20 +125,19 @@ TEST (HintPanel, KeyboardSelectionLabelsAndMarker)
 {
     const auto keyboard = defaultLayout().keyboard;
 
-    struct Case { float value; int key; const char* label; int markerX; };
+    struct Case { float value; int key; int markerX; };
     const Case semitones[] = {
-        { 0.0f,  0,  "-12", 936 },
-        { 0.5f,  12, "0",   1178 },  // the middle of the ruler: 926 + 504 / 2
-        { 1.0f,  24, "+12", 1420 },
-        { -0.5f, 0,  "-12", 936 },
-        { 1.5f,  24, "+12", 1420 },
+        { 0.0f,  0,  936 },
+        { 0.5f,  12, 1178 },  // the middle of the ruler: 926 + 504 / 2
+        { 1.0f,  24, 1420 },
+        { -0.5f, 0,  936 },
+        { 1.5f,  24, 1420 },
     };
 
     for (const auto& c : semitones)
     {
         SCOPED_TRACE (c.value);
         EXPECT_EQ (HintDrawings::selectedSemitone (c.value), c.key);
-        EXPECT_EQ (HintDrawings::signedNumber (HintDrawings::selectedSemitone (c.value) - 12), c.label);
         EXPECT_EQ (HintDrawings::semitoneMarkerX (keyboard, c.value), c.markerX);
     }
 
@@ -147,7 +146,6 @@ TEST (HintPanel, KeyboardSelectionLabelsAndMarker)
     EXPECT_EQ (HintDrawings::semitoneDividerX (keyboard, 24), 1410);
 
     EXPECT_EQ (HintDrawings::selectedOctave (0.5f), 2);
-    EXPECT_EQ (HintDrawings::signedNumber (HintDrawings::selectedOctave (0.5f) - 2), "0");
     EXPECT_EQ (HintDrawings::selectedOctave (0.0f), 0);
     EXPECT_EQ (HintDrawings::selectedOctave (1.0f), 4);
     EXPECT_EQ (HintDrawings::signedNumber (-2), "-2");
@@ -551,4 +549,35 @@ TEST (HintPanel, SemitoneBlackKeysAreEdgedAsTheOctavesAre)
         EXPECT_EQ (edged, 10);  // two octaves of five black keys
     }
     ComponentImage::useTheme (ComponentImage::Theme::dark);
+}
+
+TEST (HintPanel, KeyboardsLabelTheirOffsetsAsSignedNumbers)
+{
+    juce::StringArray offsets;
+    for (int n = -24; n <= 24; ++n)
+        offsets.add ((n > 0 ? "+" : "") + juce::String (n));
+
+    struct Case { const char* title; float value; juce::StringArray labels; };
+    const Case cases[] = {
+        { "Octave",   0.0f,          { "-2", "-1", "0", "+1", "+2" } },  // every octave is labelled,
+        { "Octave",   1.0f,          { "-2", "-1", "0", "+1", "+2" } },  // whichever is selected
+        { "Semitone", 0.0f,          { "-12" } },
+        { "Semitone", 11.0f / 24.0f, { "-1" } },
+        { "Semitone", 0.5f,          { "0" } },
+        { "Semitone", 13.0f / 24.0f, { "+1" } },
+        { "Semitone", 1.0f,          { "+12" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.title) + " at " + juce::String (c.value));
+        const auto recorded = recordPanel (defaultWidth, c.title, ControlVisualType::pitch, c.value);
+
+        juce::StringArray drawn;
+        for (const auto& op : recorded->picture)
+            if (op.kind == RecordingGraphics::Kind::drawGlyphs)
+                drawn.add (RecordingGraphics::textOf (op, offsets));
+
+        EXPECT_EQ (drawn.joinIntoString (" "), c.labels.joinIntoString (" "));
+    }
 }

@@ -314,6 +314,59 @@ TEST_F (ParameterControls, DoubleClickAndAltClickReturnToTheDefault)
     }
 }
 
+TEST_F (ParameterControls, AltClickResetsAndCtrlClickDoesNot)
+{
+    // Each start value is neither the default nor where a plain click at that point lands, so a
+    // reset, a jump to the click and no change at all each leave a value of their own.
+    struct Case { const char* id; float start; juce::ModifierKeys::Flags modifier; bool resets; };
+    const Case cases[] = {
+        { "filter.cutoff", 500.0f, juce::ModifierKeys::altModifier,  true },
+        { "amp.release",   3.0f,   juce::ModifierKeys::altModifier,  true },
+        { "osc1.level",    0.1f,   juce::ModifierKeys::altModifier,  true },
+        { "filter.cutoff", 500.0f, juce::ModifierKeys::ctrlModifier, false },
+        { "amp.release",   3.0f,   juce::ModifierKeys::ctrlModifier, false },
+        { "osc1.level",    0.1f,   juce::ModifierKeys::ctrlModifier, false },
+    };
+
+    const juce::Point<float> at (100.0f, 8.0f);
+    const auto click = [at] (juce::Slider& widget, int modifier)
+    {
+        widget.mouseDown (mouseEvent (widget, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | modifier), 1, at));
+        widget.mouseUp (mouseEvent (widget, at, juce::ModifierKeys (modifier), 1, at));
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + (c.modifier == juce::ModifierKeys::altModifier ? " alt-click" : " ctrl-click"));
+        ParameterSlider slider (processor.apvts, c.id, "Label", "Hint", ControlVisualType::level, recorder());
+        slider.setSize (166, 58);
+        auto& widget = slider.getSlider();
+        auto& p = param (c.id);
+
+        click (widget, 0);
+        const auto landed = p.getValue();
+        setPlain (c.id, c.start);
+        const auto start = p.getValue();
+        ASSERT_NE (start, p.getDefaultValue());
+        ASSERT_NE (landed, p.getDefaultValue());
+        ASSERT_NE (landed, start);
+        calls.clear();
+
+        click (widget, c.modifier);
+
+        if (c.resets)
+        {
+            EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue());
+            EXPECT_EQ (calls.size(), 1u);
+            EXPECT_FLOAT_EQ (calls.empty() ? -1.0f : calls.back().value, p.getDefaultValue());
+        }
+        else
+        {
+            EXPECT_NE (p.getValue(), p.getDefaultValue());
+        }
+    }
+}
+
 TEST_F (ParameterControls, EachUserChangeReachesTheHostAsOneCompleteGesture)
 {
     enum class Action { drag, doubleClick, knobTextBox, comboClick };

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -527,6 +528,24 @@ TEST_F (PresetBrowserTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
               return pipe;
           },
           false, "", "", "", {}, ReadResult::notRegularFile },
+        { "a link to a file larger than the cap whose size the system does not report",
+          [] (PresetBrowserTest& t)
+          {
+              // The kernel's symbol table runs to megabytes, yet claims a size of 0, as every file
+              // under /proc does: only reading past the cap tells.
+              const juce::File symbols ("/proc/kallsyms");
+              EXPECT_EQ (symbols.getSize(), 0);
+              std::ifstream in (symbols.getFullPathName().toStdString(), std::ios::binary);
+              std::vector<char> head ((size_t) UserPresetReader::maxFileBytes + 1);
+              in.read (head.data(), (std::streamsize) head.size());
+              EXPECT_EQ ((size_t) in.gcount(), head.size());
+
+              t.presetFolder().createDirectory();
+              const auto link = t.presetFolder().getChildFile ("Symbols.orbelunepreset");
+              EXPECT_TRUE (symbols.createSymbolicLink (link, true));
+              return link;
+          },
+          false, "", "", "", {}, ReadResult::tooLarge },
         { "a missing file", [] (PresetBrowserTest& t) { return t.presetFolder().getChildFile ("Gone.orbelunepreset"); },
           false, "", "", "", {}, ReadResult::cannotOpen },
     };

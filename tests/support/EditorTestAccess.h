@@ -45,7 +45,6 @@ struct EditorTestAccess
     static juce::PopupMenu createSettingsMenu (Editor& e)   { return e.createSettingsMenu(); }
     static void handleSettingsMenuResult (Editor& e, int r) { e.handleSettingsMenuResult (r); }
     static void maybeShowFirstLaunchPrompts (Editor& e)     { e.maybeShowFirstLaunchPrompts(); }
-    static void recordFirstLaunch (Editor& e)               { (void) e.recordFirstLaunch(); }
 
     static void showAboutDialog (Editor& e)                 { e.showAboutDialog(); }
     static void showQuickTour (Editor& e)                   { e.showQuickTour(); }

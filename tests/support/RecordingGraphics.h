@@ -36,6 +36,7 @@ public:
         juce::PathStrokeType stroke { 0.0f };
         juce::Font font { juce::FontOptions() };
         juce::Image image;
+        std::vector<uint16_t> glyphs;      // drawGlyphs: the glyph numbers, in order
     };
 
     std::vector<Op> ops;
@@ -43,6 +44,25 @@ public:
     /** Every font the drawing asked for, in order. The font of a drawGlyphs operation is the one
         that finally drew (a missing typeface has been replaced by JUCE's fallback there). */
     std::vector<juce::Font> fontsSet;
+
+    /** The text a drawGlyphs operation drew, when it is one of the candidates: each candidate is
+        drawn in the operation's font and its glyphs compared. Empty when none matches. */
+    static juce::String textOf (const Op& op, const juce::StringArray& candidates)
+    {
+        for (const auto& candidate : candidates)
+        {
+            RecordingGraphics recorder;
+            juce::Graphics g (recorder);
+            g.setFont (op.font);
+            g.drawSingleLineText (candidate, 0, 0);
+
+            const auto drawn = recorder.opsOfKind (Kind::drawGlyphs);
+            if (drawn.size() == 1 && drawn[0].glyphs == op.glyphs)
+                return candidate;
+        }
+
+        return {};
+    }
 
     /** The recorded operations of one kind, in drawing order. */
     std::vector<Op> opsOfKind (Kind kind) const
@@ -139,6 +159,7 @@ public:
         auto& op = record (Kind::drawGlyphs);
         op.font = state.font;
         op.transform = t;
+        op.glyphs.assign (glyphs.begin(), glyphs.end());
         // The area spans the glyphs' baseline origins, in the drawing's coordinates.
         juce::Rectangle<float> bounds;
         for (size_t i = 0; i < glyphs.size() && i < positions.size(); ++i)
@@ -188,7 +209,7 @@ private:
 
     Op& record (Kind kind)
     {
-        Op op { kind, state.fill, {}, 0.0f, 0.0f, {}, {}, juce::PathStrokeType (0.0f), state.font, {} };
+        Op op { kind, state.fill, {}, 0.0f, 0.0f, {}, {}, juce::PathStrokeType (0.0f), state.font, {}, {} };
         ops.push_back (std::move (op));
         return ops.back();
     }

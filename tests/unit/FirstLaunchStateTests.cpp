@@ -1,4 +1,3 @@
-#include "EditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +5,10 @@
 #include <atomic>
 #include <thread>
 
-/** The editor keeps its first-launch record on the parameter-state tree, which a host may save or
-    restore on a thread of its own while the message thread opens editors and writes that record. A
-    ValueTree has no lock of its own, so each side goes under the processor's state lock; the
-    ThreadSanitizer run (scripts/test.sh) reports any access left outside it. Needs no display: the
-    editors are never shown, and the record is written as the first tick on screen writes it. */
+/** The first-launch record lives on the parameter-state tree, which a host may save or restore on a
+    thread of its own while the message thread records editors' launches. A ValueTree has no lock of
+    its own, so each side goes under the processor's state lock; the ThreadSanitizer run
+    (scripts/test.sh) reports any access left outside it. */
 TEST (FirstLaunchStateTest, HostSavesAndRestoresOnAnotherThreadWhileEditorsRecordLaunches)
 {
     MoraventAudioProcessor processor;
@@ -18,7 +16,7 @@ TEST (FirstLaunchStateTest, HostSavesAndRestoresOnAnotherThreadWhileEditorsRecor
     juce::MemoryBlock withoutRecord;
     processor.getStateInformation (withoutRecord);
 
-    constexpr int editors = 24;
+    std::atomic<int> launches { 0 };
     std::atomic<bool> done { false };
     std::atomic<int> saves { 0 };
 
@@ -33,8 +31,8 @@ TEST (FirstLaunchStateTest, HostSavesAndRestoresOnAnotherThreadWhileEditorsRecor
             ASSERT_NE (xml, nullptr);
             const auto* parameters = xml->getChildByName ("MoraventParameters");
             ASSERT_NE (parameters, nullptr);
-            const auto count = parameters->getIntAttribute ("orbeluneLaunchCount");
-            ASSERT_TRUE (count >= 0 && count <= editors) << count;
+            const auto count = parameters->getIntAttribute (MoraventAudioProcessor::launchCountProperty);
+            ASSERT_TRUE (count >= 0 && count <= launches.load() + 1) << count;
 
             // Now and then the host loads a project saved before any editor was opened.
             if (++saves % 8 == 0)
@@ -42,14 +40,12 @@ TEST (FirstLaunchStateTest, HostSavesAndRestoresOnAnotherThreadWhileEditorsRecor
         }
     });
 
-    for (int i = 0; i < editors; ++i)
-    {
-        MoraventAudioProcessorEditor editor (processor);
-        EditorTestAccess::recordFirstLaunch (editor);
-    }
-
+    // Launches go on until the host has saved, and restored, a number of times among them.
     while (saves.load() < 16)
-        std::this_thread::yield();
+    {
+        processor.recordEditorLaunch();
+        ++launches;
+    }
 
     done = true;
     host.join();

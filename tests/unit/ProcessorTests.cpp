@@ -417,6 +417,37 @@ TEST_F (ProcessorTest, PanicSilencesAtOnceAndNextNoteStartsUnbent)
     EXPECT_EQ (activeVoiceCount(), 0);
 }
 
+TEST_F (ProcessorTest, PanicReleasesThePedalsAndCentresTheWheelOnTheFirstAndLastChannels)
+{
+    struct Case { int channel; int pedal; };
+    const Case cases[] = { { 1, 64 }, { 1, 66 }, { 16, 64 }, { 16, 66 } };   // sustain, sostenuto
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("channel " + juce::String (c.channel) + ", controller " + juce::String (c.pedal));
+        processor.panic();
+
+        // A held note, the pedal down on it and the wheel pushed up, then Panic.
+        processBlock (blockSize, midiOf ({ { juce::MidiMessage::pitchWheel (c.channel, 16383), 0 },
+                                           { juce::MidiMessage::noteOn (c.channel, 60, 1.0f), 0 },
+                                           { juce::MidiMessage::controllerEvent (c.channel, c.pedal, 127), 1 } }));
+        ASSERT_EQ (activeVoiceCount(), 1);
+        processor.panic();
+        ASSERT_EQ (activeVoiceCount(), 0);
+
+        // A new note on that channel starts unbent, and its note-off ends it: no pedal holds it.
+        processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOn (c.channel, 69, 1.0f), 0 } }));
+        ASSERT_EQ (activeVoiceCount(), 1);
+        for (int v = 0; v < processor.synthesiser.getNumVoices(); ++v)
+            EXPECT_TRUE (! voice (v).isVoiceActive() || voice (v).pitchBendSemitones.load() == 0.0f) << "voice " << v;
+
+        processBlock (blockSize, midiOf ({ { juce::MidiMessage::noteOff (c.channel, 69), 0 } }));
+        for (int b = 0; b < 400 && activeVoiceCount() > 0; ++b)
+            processBlock();
+        EXPECT_EQ (activeVoiceCount(), 0);
+    }
+}
+
 TEST_F (ProcessorTest, MonoModeCutsOnlyTheNewNotesChannelAtBlockStart)
 {
     setParameter ("voice.mode", 1.0f);
