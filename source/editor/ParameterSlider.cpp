@@ -109,11 +109,21 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
 
         if (keyboardCard)
         {
-            layout.keyboardBehindText = true;
-            layout.visualArea = { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) };
+            const juce::Rectangle<float> keys { 9.0f, 7.0f, juce::jmax (0.0f, cw - 14.0f), juce::jmax (0.0f, ch - 10.0f) };
             // The keys run under the value as well: no one colour reads on both their white and their
             // black, so the value gets the label's backdrop too.
-            layout.textBackdrop = { 6.0f, ty - 1.0f, tw + 6.0f, rh + 2.0f };
+            const juce::Rectangle<float> backdrop { 6.0f, ty - 1.0f, tw + 6.0f, rh + 2.0f };
+
+            // Keys that show only as a sliver around the backdrop read as noise, not as a keyboard:
+            // such a card holds its text alone.
+            constexpr float minKeysBelowText = 4.0f;
+
+            if (keys.getBottom() - backdrop.getBottom() >= minKeysBelowText)
+            {
+                layout.keyboardBehindText = true;
+                layout.visualArea = keys;
+                layout.textBackdrop = backdrop;
+            }
         }
         else
         {

@@ -799,6 +799,39 @@ TEST_F (ParameterControls, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
     }
 }
 
+TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
+{
+    // A 58-high Octave card shows its keys from y 8 to 30 below a backdrop that ends at 18. In a
+    // shorter cell the keys shrink behind the backdrop; once less than 4 points of them would show
+    // below it, none are drawn.
+    struct Case { int height; bool keys; };
+    const Case cases[] = { { 58, true }, { 49, true }, { 48, false }, { 44, false } };
+
+    setPlain ("osc1.octave", 0.0f);
+
+    for (const auto& c : cases)
+    {
+        for (auto theme : { Theme::dark, Theme::light })
+        {
+            SCOPED_TRACE (juce::String (c.height) + " " + ComponentImage::themeName (theme));
+            ParameterSlider octave (processor.apvts, "osc1.octave", "Octave", "Hint", ControlVisualType::pitch, {});
+            octave.setSize (166, c.height);
+            EXPECT_EQ (octave.getCardLayout().keyboardBehindText, c.keys);
+
+            // Between the backdrop's bottom and the card's: keys, or the bare card.
+            const auto image = ComponentImage::render (octave, theme, backdrop);
+            const auto card = over (backdrop, theme == Theme::light ? 0xddfbfcff : 0xeb03070d);
+            const juce::Rectangle<int> belowText (12, 19, 140, c.height - 43);
+            const auto marks = ComponentImage::countPixelsDifferentFrom (image, belowText, card);
+
+            if (c.keys)
+                EXPECT_GT (marks, 20);
+            else
+                EXPECT_EQ (marks, 0);
+        }
+    }
+}
+
 //==============================================================================
 TEST_F (ParameterControls, MasterKnobTextBoxFollowsTheLookAndFeelAndItsTheme)
 {
