@@ -5,6 +5,7 @@
 
 #include "ComponentImage.h"
 #include "EditorTestAccess.h"
+#include "QuietProcessor.h"
 #include "WcagContrast.h"
 #include "WindowSystem.h"
 #include "editor/BasicLookAndFeel.h"
@@ -101,10 +102,6 @@ void expectLegible (const std::vector<Row>& rows, bool light)
     }
 }
 
-struct QuietProcessor : MoraventAudioProcessor
-{
-    QuietProcessor() { apvts.state.setProperty ("orbeluneTourSeen", true, nullptr); }
-};
 } // namespace
 
 //==============================================================================

@@ -12,7 +12,7 @@ using Theme = ComponentImage::Theme;
 /** A processor whose editor opens in the theme and size given, with its first-launch prompts used up. */
 void prepare (MoraventAudioProcessor& processor, Theme theme, int percent)
 {
-    processor.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
+    processor.apvts.state.setProperty (MoraventAudioProcessor::tourSeenProperty, true, nullptr);
     processor.apvts.state.setProperty ("orbeluneLaunchCount", 10, nullptr);
     Parameters::setParameterPlainValue (processor.apvts, "ui.size", (float) percent);
     Parameters::setParameterPlainValue (processor.apvts, "ui.theme", theme == Theme::light ? 1.0f : 0.0f);

@@ -57,7 +57,7 @@ juce::Image renderView (const ScopeBuffer& ring, juce::AudioProcessorValueTreeSt
 juce::Rectangle<int> labSizeInEditor (int percent, bool hints)
 {
     MoraventAudioProcessor processor;
-    processor.apvts.state.setProperty ("orbeluneTourSeen", true, nullptr);
+    processor.apvts.state.setProperty (MoraventAudioProcessor::tourSeenProperty, true, nullptr);
     Parameters::setParameterPlainValue (processor.apvts, "ui.size", (float) percent);
     Parameters::setParameterPlainValue (processor.apvts, "ui.hints", hints ? 1.0f : 0.0f);
 
