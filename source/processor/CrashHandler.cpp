@@ -1,11 +1,14 @@
 #include "CrashHandler.h"
 
-#include "DebugLog.h"
-
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,18 +17,33 @@ namespace
 constexpr int crashSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
 constexpr auto numCrashSignals = std::size (crashSignals);
 
-// Written under instancesLock before our handlers go in; only read by the handler.
-struct sigaction previous[numCrashSignals] {};
-struct sigaction ours[numCrashSignals] {};
+/** Each install of ours stands on the handler that was installed at that moment, and another
+    handler installed over ours may call ours later as the one it found. So each install uses a
+    function of its own: whoever calls it, it knows what it stands on and hands the signal to that.
+    An install stays counted while something may still call it; a signal whose installs are all
+    counted is left to the host's handling. */
+constexpr size_t numInstalls = 8;
 
-// Where someone installed a handler over ours, ours could not be taken away and may still be
-// called by that handler as the one it found before it. A later install leaves such a signal as it
-// is: installing ours over that handler would make each the other's previous, and a crash would
-// pass between them for ever.
-bool leftInPlace[numCrashSignals] {};
+struct Install
+{
+    struct sigaction standsOn {};
+    bool mayBeCalled = false;
+};
+
+// Written under instancesLock before the install's handler goes in; read by the handler.
+Install installs[numCrashSignals][numInstalls];
 
 std::mutex instancesLock;
-int numInstances = 0;
+std::atomic<int> numInstances { 0 };
+std::atomic<CrashHandler::ReportWriter> reportWriter { nullptr };
+
+// One report per process: a handler installed over ours may hand the same crash to an older
+// install of ours.
+std::atomic<bool> reported { false };
+
+static_assert (std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free
+                   && std::atomic<CrashHandler::ReportWriter>::is_always_lock_free,
+               "read inside a signal handler");
 
 int indexOf (int signal) noexcept
 {
@@ -36,28 +54,9 @@ int indexOf (int signal) noexcept
     return -1;
 }
 
-bool sameHandler (const struct sigaction& a, const struct sigaction& b) noexcept
-{
-    const auto siginfo = (a.sa_flags & SA_SIGINFO) != 0;
-
-    if (siginfo != ((b.sa_flags & SA_SIGINFO) != 0))
-        return false;
-
-    return siginfo ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
-}
-
-/** Where ours is still the one installed (a host or another plug-in may have installed its own
-    since), the handler found before it goes back. */
-void putBackPrevious() noexcept
-{
-    for (size_t i = 0; i < numCrashSignals; ++i)
-    {
-        struct sigaction current {};
-
-        if (::sigaction (crashSignals[i], nullptr, &current) == 0 && sameHandler (current, ours[i]))
-            ::sigaction (crashSignals[i], &previous[i], nullptr);
-    }
-}
+// A handler's field holds SIG_DFL or SIG_IGN whatever its flags say: the kernel reads it so.
+bool isDefaultAction (const struct sigaction& action) noexcept { return action.sa_handler == SIG_DFL; }
+bool isIgnored (const struct sigaction& action) noexcept { return action.sa_handler == SIG_IGN; }
 
 /** The kernel gives a fault a positive code; kill, raise and sigqueue give one of 0 or less. The
     exception is abort (a failed assertion, an exception nothing caught): it raises SIGABRT on the
@@ -71,9 +70,9 @@ bool isCrash (int signal, const siginfo_t& info) noexcept
 }
 
 /** Sends the signal once more, with its original information. It stays pending while our handler
-    runs and reaches the handler put back (or the default action) as ours returns, as it would have
-    without us. A fault that nothing mends then happens again when the instruction runs again, and
-    the kernel delivers that one too. */
+    runs and reaches the handling now installed as ours returns, as it would have without us. A
+    fault that nothing mends then happens again when the instruction runs again, and the kernel
+    delivers that one too. */
 void sendAgain (int signal, const siginfo_t* info) noexcept
 {
     const auto threadId = (pid_t) ::syscall (SYS_gettid);
@@ -82,74 +81,163 @@ void sendAgain (int signal, const siginfo_t* info) noexcept
         ::raise (signal);
 }
 
-/** A signal that is no crash goes where it would have gone without us, and our handlers stay. */
-void passOn (int signal, siginfo_t* info, void* context, const struct sigaction& before) noexcept
+bool hasRoomForReport() noexcept
 {
-    const auto siginfo = (before.sa_flags & SA_SIGINFO) != 0;
+    stack_t signalStack {};
 
-    if (! siginfo && before.sa_handler == SIG_IGN)
+    // On the thread's own stack there is no bound to read here; it grows as it needs to.
+    if (::sigaltstack (nullptr, &signalStack) != 0 || (signalStack.ss_flags & SS_ONSTACK) == 0)
+        return true;
+
+    const auto here = reinterpret_cast<std::uintptr_t> (__builtin_frame_address (0));
+    const auto bottom = reinterpret_cast<std::uintptr_t> (signalStack.ss_sp);
+    return here > bottom && here - bottom >= CrashHandler::reportStackBytes;
+}
+
+void handleCrashSignal (size_t install, int signal, siginfo_t* info, void* context) noexcept;
+
+template <size_t install>
+void handlerOfInstall (int signal, siginfo_t* info, void* context)
+{
+    handleCrashSignal (install, signal, info, context);
+}
+
+using SignalAction = void (*) (int, siginfo_t*, void*);
+
+template <size_t... install>
+constexpr std::array<SignalAction, sizeof...(install)> makeHandlers (std::index_sequence<install...>)
+{
+    return { handlerOfInstall<install>... };
+}
+
+constexpr auto handlers = makeHandlers (std::make_index_sequence<numInstalls>());
+
+/** Which install of ours a handler is, or -1 when it is not ours. */
+int installOf (const struct sigaction& action) noexcept
+{
+    if ((action.sa_flags & SA_SIGINFO) == 0)
+        return -1;
+
+    for (size_t i = 0; i < numInstalls; ++i)
+        if (action.sa_sigaction == handlers[i])
+            return (int) i;
+
+    return -1;
+}
+
+int installOnTop (int signal) noexcept
+{
+    struct sigaction current {};
+    return ::sigaction (signal, nullptr, &current) == 0 ? installOf (current) : -1;
+}
+
+/** Wherever one of ours is the handler installed, what it stands on goes back. */
+void putBackWhatOursStandOn() noexcept
+{
+    for (size_t i = 0; i < numCrashSignals; ++i)
+        if (const auto install = installOnTop (crashSignals[i]); install >= 0)
+            ::sigaction (crashSignals[i], &installs[i][(size_t) install].standsOn, nullptr);
+}
+
+/** Gives the signal to the handling an install of ours stands on, as if ours were not there.
+    onTop: ours is the installed handler, so the kernel's own delivery can be used; otherwise a
+    handler installed over ours called it, as the one it found. */
+void handOn (int signal, siginfo_t* info, void* context, const struct sigaction& standsOn, bool onTop) noexcept
+{
+    if (isIgnored (standsOn))
         return;
 
-    // The default action ends the process; a one-shot handler asked to be taken away as it runs.
-    if ((! siginfo && before.sa_handler == SIG_DFL) || ((unsigned int) before.sa_flags & SA_RESETHAND) != 0)
+    // The default action ends the process; a one-shot handler asked to be taken away as the kernel
+    // delivers to it. Either is reached by putting it in place and sending the signal again.
+    if (isDefaultAction (standsOn) || (onTop && ((unsigned int) standsOn.sa_flags & SA_RESETHAND) != 0))
     {
-        putBackPrevious();
+        ::sigaction (signal, &standsOn, nullptr);
         sendAgain (signal, info);
         return;
     }
 
-    // The host's handler runs with the signals it asked to have blocked while it runs.
-    sigset_t blocked = before.sa_mask, entryMask;
+    // The handler runs with the signals it asked to have blocked while it runs.
+    sigset_t blocked = standsOn.sa_mask, entryMask;
 
-    if ((before.sa_flags & SA_NODEFER) == 0)
+    if ((standsOn.sa_flags & SA_NODEFER) == 0)
         ::sigaddset (&blocked, signal);
 
     ::pthread_sigmask (SIG_BLOCK, &blocked, &entryMask);
 
-    if (siginfo)
-        before.sa_sigaction (signal, info, context);
+    if ((standsOn.sa_flags & SA_SIGINFO) != 0)
+        standsOn.sa_sigaction (signal, info, context);
     else
-        before.sa_handler (signal);
+        standsOn.sa_handler (signal);
 
     ::pthread_sigmask (SIG_SETMASK, &entryMask, nullptr);
 }
 
-void handleCrashSignal (int signal, siginfo_t* info, void* context)
+/** The signal is unblocked for as long as the report takes, so a second fault inside it (a stack
+    walk on a broken stack pointer) reaches the host's handler, put back before, instead of the
+    kernel, which would end the process without it. */
+void writeReport (int signal) noexcept
 {
-    const auto index = indexOf (signal);
+    const auto writer = reportWriter.load();
 
-    if (index < 0)
+    if (writer == nullptr || numInstances.load() == 0 || reported.exchange (true))
         return;
-
-    if (info != nullptr && ! isCrash (signal, *info))
-        return passOn (signal, info, context, previous[index]);
-
-    // The host's handling goes back before the report walks the stack: with a broken stack pointer
-    // that walk can fault again. The signal is unblocked for as long as the report takes, so such a
-    // second fault reaches the host's handler instead of the kernel, which would end the process
-    // without it.
-    putBackPrevious();
 
     sigset_t thisSignal, entryMask;
     ::sigemptyset (&thisSignal);
     ::sigaddset (&thisSignal, signal);
     ::pthread_sigmask (SIG_UNBLOCK, &thisSignal, &entryMask);
 
-    DebugLog::writeCrashReport();
+    writer();
 
-    // Blocked again, so the signal sent on waits for our handler to return and reaches the host's
-    // with the context of the fault itself.
     ::pthread_sigmask (SIG_SETMASK, &entryMask, nullptr);
-    sendAgain (signal, info);
 }
 
-void install()
+void handleCrashSignal (size_t install, int signal, siginfo_t* info, void* context) noexcept
 {
-    // The report goes to the log's file, which must be known before a crash can happen.
-    DebugLog::initialise();
+    const auto index = indexOf (signal);
 
+    if (index < 0)
+        return;
+
+    const auto& standsOn = installs[index][install].standsOn;
+    const auto onTop = installOnTop (signal) == (int) install;
+
+    if (info != nullptr && ! isCrash (signal, *info))
+        return handOn (signal, info, context, standsOn, onTop);
+
+    // The host's handling goes back before the report walks the stack: with a broken stack pointer
+    // that walk can fault again.
+    putBackWhatOursStandOn();
+
+    if (hasRoomForReport())
+        writeReport (signal);
+
+    // Sent again, the signal reaches the handling put back with the context of the fault itself.
+    if (onTop)
+        sendAgain (signal, info);
+    else
+        handOn (signal, info, context, standsOn, false);
+}
+
+/** Handlers of ours may be called as long as the process lives (another handler may hold one as
+    the one it found), so the module that holds them is never unloaded once they are installed. */
+void keepThisModuleLoaded() noexcept
+{
+    static bool tried = false;
+
+    if (std::exchange (tried, true))
+        return;
+
+    // Opening a module that is loaded already only marks it; built into an executable, this finds
+    // nothing to mark, and nothing needs it.
+    Dl_info module {};
+    if (::dladdr (static_cast<const void*> (&installs), &module) != 0 && module.dli_fname != nullptr)
+        ::dlopen (module.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+void install() noexcept
+{
     struct sigaction action {};
-    action.sa_sigaction = handleCrashSignal;
     ::sigemptyset (&action.sa_mask);
     // No SA_RESTART: a system call the signal interrupts is not restarted. SA_ONSTACK: where the
     // host gave the thread an alternate signal stack, a stack overflow or a broken stack pointer
@@ -158,47 +246,67 @@ void install()
 
     for (size_t i = 0; i < numCrashSignals; ++i)
     {
-        if (leftInPlace[i])
+        struct sigaction current {};
+
+        if (::sigaction (crashSignals[i], nullptr, &current) != 0 || installOf (current) >= 0)
             continue;
 
-        ::sigaction (crashSignals[i], nullptr, &previous[i]);
-        ::sigaction (crashSignals[i], &action, nullptr);
-        ::sigaction (crashSignals[i], nullptr, &ours[i]);
+        for (size_t n = 0; n < numInstalls; ++n)
+        {
+            auto& slot = installs[i][n];
+
+            if (slot.mayBeCalled)
+                continue;
+
+            slot.standsOn = current;
+            slot.mayBeCalled = true;
+            action.sa_sigaction = handlers[n];
+            ::sigaction (crashSignals[i], &action, nullptr);
+            break;
+        }
     }
+
+    keepThisModuleLoaded();
 }
 
+/** An install of ours still on top comes off, and nothing can call it any more. One that another
+    handler covers stays counted: that handler may call it. */
 void uninstall() noexcept
 {
     for (size_t i = 0; i < numCrashSignals; ++i)
     {
-        struct sigaction current {};
-        leftInPlace[i] = ::sigaction (crashSignals[i], nullptr, &current) != 0 || ! sameHandler (current, ours[i]);
+        if (const auto onTop = installOnTop (crashSignals[i]); onTop >= 0)
+        {
+            auto& install = installs[i][(size_t) onTop];
+            ::sigaction (crashSignals[i], &install.standsOn, nullptr);
+            install.mayBeCalled = false;
+        }
     }
-
-    putBackPrevious();
 }
 
-// A host that unloads the module with a processor still alive would otherwise leave our handlers
-// pointing into code that may no longer be mapped.
-struct PutBackAtUnload
+// At exit, with a processor still alive, the host's handling goes back for whatever runs last.
+struct PutBackAtExit
 {
-    ~PutBackAtUnload()
+    ~PutBackAtExit()
     {
         const std::lock_guard lock (instancesLock);
 
-        if (numInstances > 0)
-            putBackPrevious();
+        if (numInstances.load() > 0)
+            putBackWhatOursStandOn();
     }
 };
 
-PutBackAtUnload putBackAtUnload;
+PutBackAtExit putBackAtExit;
 } // namespace
 
-CrashHandler::Instance::Instance()
+CrashHandler::Instance::Instance (ReportWriter writeReport)
 {
     const std::lock_guard lock (instancesLock);
 
-    if (numInstances++ == 0)
+    if (reportWriter.load() == nullptr)
+        reportWriter.store (writeReport);
+
+    if (numInstances.fetch_add (1) == 0)
         install();
 }
 
@@ -206,6 +314,6 @@ CrashHandler::Instance::~Instance()
 {
     const std::lock_guard lock (instancesLock);
 
-    if (--numInstances == 0)
+    if (numInstances.fetch_sub (1) == 1)
         uninstall();
 }

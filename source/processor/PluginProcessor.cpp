@@ -42,6 +42,13 @@ int readLaunchCount (const juce::var& stored)
                                             static_cast<juce::int64> (stored));
 }
 
+/** The report goes to the log's file, which must be known before a crash can happen. */
+CrashHandler::ReportWriter openLogForCrashReports()
+{
+    DebugLog::initialise();
+    return DebugLog::writeCrashReport;
+}
+
 template <typename Action>
 void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 {
@@ -53,6 +60,7 @@ void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 
 MoraventAudioProcessor::MoraventAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      crashHandlerInstance (openLogForCrashReports()),
       apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()),
       presetManager (apvts)
 {

@@ -2,86 +2,18 @@
 // with crash handling of its own, that loads the built module, creates processors through the
 // factory and crashes (or is sent a crash signal) in its own code.
 
-#include "ChildProcess.h"
+#include "CrashingHost.h"
 #include "RawHostModule.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <string>
+#include <sys/resource.h>
 
 using namespace Steinberg;
+using namespace CrashingHost;
 
 namespace
 {
-constexpr int crashSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
-
-/** The audio component, created through the factory as a host creates it; it builds a processor,
-    which lives as long as the component. Null when the factory does not give one. */
-FUnknown* createComponent (IPluginFactory& factory)
-{
-    for (int32 i = 0; i < factory.countClasses(); ++i)
-    {
-        PClassInfo info {};
-        void* object = nullptr;
-
-        if (factory.getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, "Audio Module Class") == 0
-            && factory.createInstance (info.cid, FUnknown::iid, &object) == kResultOk)
-            return static_cast<FUnknown*> (object);
-    }
-
-    return nullptr;
-}
-
-using SignalHandler = void (*) (int);
-
-SignalHandler installedHandler (int signal)
-{
-    struct sigaction action {};
-    ::sigaction (signal, nullptr, &action);
-    return action.sa_handler;
-}
-
-//------------------------------------------------------------------------------
-// What the host's own handlers note, in a file its parent reads.
-constexpr const char* hostNoteFileName = "host-handler-ran";
-int hostNoteFile = -1;
-
-// Out of the compiler's sight, so the write below stays a real memory fault.
-int* volatile unmappedAddress = reinterpret_cast<int*> (16);
 volatile int endlessRecursion = -1;
 constexpr int queuedValue = 42;
-
-void writeNote (const char* text) noexcept
-{
-    [[maybe_unused]] const auto written = ::write (hostNoteFile, text, std::strlen (text));
-}
-
-/** What a host's crash handler typically does: note the crash, then put back the default action and
-    raise the signal again, which ends the process as the handler returns. */
-void noteAndRestoreTheDefault (int signal) noexcept
-{
-    writeNote (signal == SIGSEGV ? "SIGSEGV" : signal == SIGABRT ? "SIGABRT" : "other signal");
-
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    ::sigaction (signal, &defaultAction, nullptr);
-    ::raise (signal);
-}
-
-void hostPlainHandler (int signal)
-{
-    noteAndRestoreTheDefault (signal);
-}
 
 void hostSiginfoHandler (int signal, siginfo_t* info, void*)
 {
@@ -93,19 +25,6 @@ void hostSiginfoHandler (int signal, siginfo_t* info, void*)
         writeNote ("queued value, ");
 
     noteAndRestoreTheDefault (signal);
-}
-
-void installForEveryCrashSignal (const struct sigaction& action)
-{
-    for (auto signal : crashSignals)
-        ::sigaction (signal, &action, nullptr);
-}
-
-void installPlainHandler()
-{
-    struct sigaction action {};
-    action.sa_handler = hostPlainHandler;
-    installForEveryCrashSignal (action);
 }
 
 /** A host whose crash handling ends in abort, as many do once they have written their report. */
@@ -159,11 +78,6 @@ void installSiginfoHandlerOnAlternateStack()
     action.sa_sigaction = hostSiginfoHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     installForEveryCrashSignal (action);
-}
-
-void writeToAnUnmappedAddress()
-{
-    *unmappedAddress = 1;
 }
 
 /** What a smashed frame followed by "leave; ret" gives: a stack pointer that points nowhere, and a
@@ -252,15 +166,13 @@ const CrashCase crashCases[] = {
     Only returns when the process survived the crash. */
 int runCrashingHost (const CrashCase& crashCase)
 {
-    const auto noteFile = std::string (std::getenv ("HOME")) + "/" + hostNoteFileName;
-    hostNoteFile = ::open (noteFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (hostNoteFile < 0)
+    if (! openNoteFile())
         return 1;
 
     crashCase.installHostHandling();
 
     RawHostModule module;
-    if (! module.open() || createComponent (*module.factory) == nullptr)
+    if (! module.open() || module.createAudioComponent() == nullptr)
         return 1;
 
     crashCase.crash();
@@ -279,9 +191,7 @@ void handlerAfterThePlugIn (int) {}
     report. Returns the step that went wrong, or crashes. */
 int runHostThatReleasesItsProcessors (void (*installHostHandling)())
 {
-    const auto noteFile = std::string (std::getenv ("HOME")) + "/" + hostNoteFileName;
-    hostNoteFile = ::open (noteFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (hostNoteFile < 0)
+    if (! openNoteFile())
         return 1;
 
     installHostHandling();
@@ -303,8 +213,8 @@ int runHostThatReleasesItsProcessors (void (*installHostHandling)())
     if (! hostHandlerEverywhere())
         return 2;  // loading the module alone must install nothing
 
-    auto* first = createComponent (*module.factory);
-    auto* second = createComponent (*module.factory);
+    auto* first = module.createAudioComponent();
+    auto* second = module.createAudioComponent();
     if (first == nullptr || second == nullptr)
         return 1;
 
@@ -333,14 +243,14 @@ int runHostThatReleasesItsProcessors (void (*installHostHandling)())
     if (! hostHandlingEverywhere())
         return 5;
 
-    // The handler installed after the plug-in's may call the plug-in's as the one it found: a new
-    // processor must not install over it, or each would hand a crash on to the other for ever.
-    auto* third = createComponent (*module.factory);
+    // A new processor installs over every handler, the one installed after the plug-in's included,
+    // and puts each back as it goes.
+    auto* third = module.createAudioComponent();
     if (third == nullptr)
         return 1;
 
     for (auto signal : crashSignals)
-        if ((installedHandler (signal) == handlerAfterThePlugIn) != (signal == SIGBUS) || installedHandler (signal) == hostHandler)
+        if (installedHandler (signal) == handlerAfterThePlugIn || installedHandler (signal) == hostHandler)
             return 6;
 
     third->release();
@@ -352,48 +262,8 @@ int runHostThatReleasesItsProcessors (void (*installHostHandling)())
     return 7;
 }
 
-std::string readWholeFile (const std::filesystem::path& path)
+class CrashHandlerTest : public CrashingHost::Test
 {
-    std::ifstream in (path, std::ios::binary);
-    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
-}
-
-size_t countCrashLines (const std::string& log)
-{
-    size_t count = 0;
-    for (auto at = log.find (" | CRASH HANDLER INVOKED\n"); at != std::string::npos; at = log.find (" | CRASH HANDLER INVOKED\n", at + 1))
-        ++count;
-
-    return count;
-}
-
-class CrashHandlerTest : public ::testing::Test
-{
-protected:
-    /** A fresh folder inside this process's temporary HOME, so it goes when the HOME goes. */
-    static std::filesystem::path makeChildHome()
-    {
-        static int numChildren = 0;
-        const auto* parentHome = std::getenv ("HOME");
-        const auto home = std::filesystem::path (parentHome != nullptr ? parentHome : "/tmp")
-                        / ("crash-child-" + std::to_string (++numChildren));
-        std::filesystem::create_directories (home);
-        return home;
-    }
-
-    static int runHost (const std::filesystem::path& home, const std::function<int()>& host)
-    {
-        return ChildProcess::run ([&]
-        {
-            ::setenv ("HOME", home.c_str(), 1);
-            return host();
-        });
-    }
-
-    static std::string logIn (const std::filesystem::path& home)
-    {
-        return readWholeFile (home / ".config" / "Velko Labs" / "Velko Orbelune" / "Logs" / "VelkoSynth.log");
-    }
 };
 } // namespace
 
@@ -412,9 +282,9 @@ TEST_F (CrashHandlerTest, TheHostsHandlingIsBackOnceItsLastProcessorIsReleased)
         const auto status = runHost (home, [&host] { return runHostThatReleasesItsProcessors (host.install); });
         EXPECT_TRUE (ChildProcess::killedBy (status, SIGSEGV))
             << ChildProcess::describe (status) << " (2: installed on loading; 3: not installed with a processor; "
-            << "4: gone with the first of two; 5: not put back with the last; 6: a later processor installed over the "
-            << "host's later handler or did not install)";
-        EXPECT_EQ (readWholeFile (home / hostNoteFileName), host.hostNote);
+            << "4: gone with the first of two; 5: not put back with the last; 6: a later processor did not install "
+            << "over every handler)";
+        EXPECT_EQ (notesIn (home), host.hostNote);
 
         const auto log = logIn (home);
         EXPECT_NE (log.find ("AudioProcessor constructor end"), std::string::npos) << "the plug-in never ran";
@@ -434,7 +304,7 @@ TEST_F (CrashHandlerTest, AHostThatCrashesInItsOwnCodeSeesItsOwnHandling)
 
         const auto status = runHost (home, [&crashCase] { return runCrashingHost (crashCase); });
         EXPECT_TRUE (ChildProcess::killedBy (status, crashCase.endingSignal)) << ChildProcess::describe (status);
-        EXPECT_EQ (readWholeFile (home / hostNoteFileName), crashCase.hostNote);
+        EXPECT_EQ (notesIn (home), crashCase.hostNote);
 
         const auto log = logIn (home);
         EXPECT_NE (log.find ("AudioProcessor constructor end"), std::string::npos) << "the plug-in never ran";

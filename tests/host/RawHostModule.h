@@ -2,6 +2,8 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
+#include <cstring>
+
 #include <dlfcn.h>
 
 /** The built module opened the way a VST3 host on Linux opens it: dlopen, ModuleEntry and
@@ -38,6 +40,24 @@ public:
             close();
 
         return factory != nullptr;
+    }
+
+    /** The audio component, created through the factory as a host creates it; it builds a
+        processor, which lives until the component is released. Null when the factory gives none. */
+    Steinberg::FUnknown* createAudioComponent() const
+    {
+        for (Steinberg::int32 i = 0; factory != nullptr && i < factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info {};
+            void* object = nullptr;
+
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
+                && std::strcmp (info.category, "Audio Module Class") == 0
+                && factory->createInstance (info.cid, Steinberg::FUnknown::iid, &object) == Steinberg::kResultOk)
+                return static_cast<Steinberg::FUnknown*> (object);
+        }
+
+        return nullptr;
     }
 
     void close()
