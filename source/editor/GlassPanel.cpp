@@ -6,25 +6,32 @@
 
 bool activeLightTheme = false;
 
-void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius)
+void drawCard (juce::Graphics& g, juce::Rectangle<float> area, const CardStyle& style, bool lightTheme)
 {
-    g.setColour (themeColour (0xaa000000, 0x2a4b5260));
-    g.fillRoundedRectangle (area.translated (0.0f, 3.0f), cornerRadius);
+    g.setColour (style.shadow.forTheme (lightTheme));
+    g.fillRoundedRectangle (area.translated (0.0f, style.shadowDrop), style.cornerRadius);
 
     juce::ColourGradient body;
     body.point1 = area.getTopLeft();
     body.point2 = area.getBottomRight();
-    for (const auto& stop : EditorPalette::glassBody)
-        body.addColour (stop.position, stop.colour.forTheme (activeLightTheme));
+    for (const auto& stop : style.body)
+        body.addColour (stop.position, stop.colour.forTheme (lightTheme));
     g.setGradientFill (body);
-    g.fillRoundedRectangle (area, cornerRadius);
+    g.fillRoundedRectangle (area, style.cornerRadius);
 
-    // reduced() keeps sizes at 0 or more, so a tiny card draws no inverted outlines.
-    g.setColour (themeColour (0x44ffffff, 0xddffffff));
-    g.drawRoundedRectangle (area.reduced (0.5f), cornerRadius, 1.0f);
+    for (const auto& rim : { style.outerRim, style.innerRim })
+    {
+        g.setColour (rim.colour.forTheme (lightTheme));
+        g.drawRoundedRectangle (area.reduced (rim.inset), rim.cornerRadius, rim.thickness);
+    }
+}
 
-    g.setColour (themeColour (0x7035455d, 0x9ec5ccd7));
-    g.drawRoundedRectangle (area.reduced (3.0f), 5.0f, 1.0f);
+void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius)
+{
+    const CardStyle glass { cornerRadius, 3.0f, { 0xaa000000, 0x2a4b5260 }, EditorPalette::glassBody,
+                            { 0.5f, cornerRadius, 1.0f, { 0x44ffffff, 0xddffffff } },
+                            { 3.0f, 5.0f, 1.0f, { 0x7035455d, 0x9ec5ccd7 } } };
+    drawCard (g, area, glass, activeLightTheme);
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** True while the light ("Studio Light") theme is shown, false for the dark ("Plasma Dark") one.
@@ -12,6 +14,32 @@ inline juce::Colour themeColour (juce::uint32 dark, juce::uint32 light) noexcept
 {
     return juce::Colour (activeLightTheme ? light : dark);
 }
+
+/** A line drawn round a card, inside its edge. */
+struct CardRim
+{
+    float inset;            // from the card's edge to the middle of the line
+    float cornerRadius;
+    float thickness;
+    ThemedColour colour;
+};
+
+/** What sets one kind of card apart (the glass panel below, the visual lab's panel): its corners,
+    how far its shadow drops, the stops of its body's diagonal gradient (from the top-left corner to
+    the bottom-right one) and its two rims. */
+struct CardStyle
+{
+    float cornerRadius;
+    float shadowDrop;       // the shadow is the card's own shape moved this far down
+    ThemedColour shadow;
+    juce::Span<const EditorPalette::GradientStop> body;
+    CardRim outerRim, innerRim;
+};
+
+/** Paints a card over `area`, in this order: shadow, body, outer rim, inner rim. Rims keep sizes at 0
+    or more, so a tiny card draws no inverted outlines. Allocates nothing but the gradient's colour
+    list, and leaves the context's colour set to the inner rim's. */
+void drawCard (juce::Graphics& g, juce::Rectangle<float> area, const CardStyle& style, bool lightTheme);
 
 /** The shadowed, gradient-filled rounded card under the section panels, the preset browser and the
     hint panel. Every caller passes its whole local bounds and a corner radius of 7; the shadow's

@@ -1,13 +1,18 @@
 #include "WaveformDisplay.h"
 
 #include "EditorPalette.h"
+#include "GlassPanel.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    constexpr float cornerRadius = 8.0f;
+    // The lab's panel: a card with rounder corners, a softer shadow and an accent inner rim.
+    constexpr CardStyle labCard { 8.0f, 4.0f, { 0x66040910, 0x334b5260 }, EditorPalette::labPanel,
+                                  { 0.75f, 8.0f, 1.1f, { 0x44ffffff, 0xddffffff } },
+                                  { 4.0f, 5.0f, 1.0f, { 0x6657f6ff, 0x5921aef4 } } };
+
     constexpr float marginX = 18.0f;
     constexpr float marginY = 14.0f;
     constexpr float maxTabHeight = 34.0f;
@@ -187,25 +192,10 @@ void WaveformDisplay::drawBackground (juce::Graphics& g)
 
 void WaveformDisplay::paintBackground (juce::Graphics& g) const
 {
+    drawCard (g, getLocalBounds().toFloat(), labCard, lightTheme);
+
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto bounds = getLocalBounds().toFloat();
-
-    g.setColour (themed (0x66040910, 0x334b5260));
-    g.fillRoundedRectangle (0.0f, 4.0f, w, h, cornerRadius);
-
-    juce::ColourGradient panel;
-    panel.point2 = { w, h };
-    for (const auto& stop : EditorPalette::labPanel)
-        panel.addColour (stop.position, stop.colour.forTheme (lightTheme));
-    g.setGradientFill (panel);
-    g.fillRoundedRectangle (bounds, cornerRadius);
-
-    g.setColour (themed (0x44ffffff, 0xddffffff));
-    g.drawRoundedRectangle (bounds.reduced (0.75f), cornerRadius, 1.1f);
-    g.setColour (themed (0x6657f6ff, 0x5921aef4));
-    g.drawRoundedRectangle (bounds.reduced (4.0f), 5.0f, 1.0f);
-
     const auto contentWidth = std::max (0.0f, w - 2.0f * marginX);
     const auto contentHeight = std::max (0.0f, h - 2.0f * marginY);
     const auto tabHeight = std::min (contentHeight, maxTabHeight);

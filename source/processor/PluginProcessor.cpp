@@ -156,6 +156,11 @@ void MoraventAudioProcessor::panic()
 
     for (int channel = 1; channel <= 16; ++channel)
     {
+        // Panic lets every pedal up on every channel. With JUCE 8.0.6 these two calls change nothing
+        // that can be seen: allNotesOff above has already stopped every voice (so none plays this
+        // channel) and cleared every channel's sustain, and a voice starting a note always starts
+        // with sostenuto up. They stay so that Panic keeps releasing the pedals itself rather than
+        // relying on how the synthesiser happens to keep them.
         synthesiser.handleSustainPedal (channel, false);
         synthesiser.handleSostenutoPedal (channel, false);
         synthesiser.allNotesOff (channel, false);

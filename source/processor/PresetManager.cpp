@@ -149,12 +149,7 @@ void PresetManager::saveCurrentAsUserPreset()
     if (xml == nullptr || ! xml->writeTo (file))
         return;
 
-    saved.currentPresetName = name;
-    saved.currentCategory = userCategory;
-    saved.currentDescription = userDescription;
-    saved.userPresetFile = file;
-    saved.isFactoryPreset = false;
-    setCurrentPreset (saved);
+    markUserPresetLoaded (name, userCategory, userDescription, file);
 }
 
 void PresetManager::deleteCurrentUserPreset()

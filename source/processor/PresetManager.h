@@ -52,7 +52,7 @@ public:
     CurrentPreset getCurrentPreset() const;
     void setCurrentPreset (const CurrentPreset& newCurrent);
 
-    /** Makes a user preset current after its file has been applied: sets the name, category,
+    /** Makes a user preset current once its file has been saved or applied: sets the name, category,
         description and file and clears isFactoryPreset in one step, so a file can never be set
         while a factory preset is current. currentFactoryIndex keeps its value. */
     void markUserPresetLoaded (const juce::String& name, const juce::String& category,

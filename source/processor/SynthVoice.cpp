@@ -30,7 +30,7 @@ float cyclesPerBeat (int divisionIndex) noexcept
     }
 }
 
-bool sameParameters (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters& b) noexcept
+bool sameParameters (const Envelope::Parameters& a, const Envelope::Parameters& b) noexcept
 {
     return juce::exactlyEqual (a.attack, b.attack) && juce::exactlyEqual (a.decay, b.decay)
         && juce::exactlyEqual (a.sustain, b.sustain) && juce::exactlyEqual (a.release, b.release);
@@ -38,7 +38,7 @@ bool sameParameters (const juce::ADSR::Parameters& a, const juce::ADSR::Paramete
 
 /** juce::ADSR::setParameters recomputes the release rate from the sustain level, which in the release
     stage cuts a tail dead or stretches it for minutes; so an envelope only hears about real changes. */
-void applyIfChanged (juce::ADSR& envelope, juce::ADSR::Parameters& lastApplied, const juce::ADSR::Parameters& wanted) noexcept
+void applyIfChanged (Envelope& envelope, Envelope::Parameters& lastApplied, const Envelope::Parameters& wanted) noexcept
 {
     if (sameParameters (lastApplied, wanted))
         return;

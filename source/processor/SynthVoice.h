@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Envelope.h"
+#include "Filter.h"
 #include "LFO.h"
 #include "Oscillator.h"
 #include "ParameterLayout.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 
@@ -66,7 +67,7 @@ private:
     struct EnvelopeRaw
     {
         RawParameter attack, decay, sustain, release;
-        juce::ADSR::Parameters load() const noexcept { return { attack.load(), decay.load(), sustain.load(), release.load() }; }
+        Envelope::Parameters load() const noexcept { return { attack.load(), decay.load(), sustain.load(), release.load() }; }
     };
 
     OscillatorRaw oscillatorRaw (const char* wave, const char* octave, const char* semitone,
@@ -77,15 +78,15 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     Oscillator osc1, osc2;
     LFO lfo;
-    juce::ADSR ampEnv;
-    juce::ADSR::Parameters ampParams { 0.1f, 0.1f, 1.0f, 0.1f };
-    juce::ADSR filterEnv;
-    juce::ADSR::Parameters filterEnvParams { 0.1f, 0.1f, 1.0f, 0.1f };
+    Envelope ampEnv;
+    Envelope::Parameters ampParams { 0.1f, 0.1f, 1.0f, 0.1f };
+    Envelope filterEnv;
+    Envelope::Parameters filterEnvParams { 0.1f, 0.1f, 1.0f, 0.1f };
     // The two filter stages always share cutoff and resonance, so they share one set of coefficients
     // (one tangent per sample instead of two): channel 0 holds the first stage's state, channel 1 the
     // second's. The second stage runs only for "Low-pass 24 dB", where both stages are low-pass.
     static constexpr int numFilterStages = 2, firstStage = 0, secondStage = 1;
-    juce::dsp::StateVariableTPTFilter<float> filter;
+    Filter filter;
     int filterTypeIndex = 0;
     bool releasing = false;  // between a note-off with tail and the next note
     juce::Random random;

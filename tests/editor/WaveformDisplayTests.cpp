@@ -1,6 +1,7 @@
 #include "ComponentImage.h"
 #include "ComponentProbes.h"
 #include "ParameterHost.h"
+#include "RecordingGraphics.h"
 #include "WindowSystem.h"
 #include "editor/BuildWaveform.h"
 #include "editor/SpectrumAnalysis.h"
@@ -372,6 +373,61 @@ TEST (WaveformDisplayPaint, PanelTabsPlotGridAndTitleInBothThemes)
             const auto other = image.getPixelAt (30 + ((view + 1) % 3) * 476, 22);
             EXPECT_GT (ComponentImage::channelDistance (selected, other), 8) << where;
         }
+    }
+}
+
+TEST (WaveformDisplayPaint, PanelIsACardWithItsOwnShadowGradientAndRimsInBothThemes)
+{
+    struct Case { Theme theme; juce::uint32 shadow; juce::uint32 stops[3]; juce::uint32 rim; juce::uint32 accentRim; };
+    const Case cases[] = { { Theme::dark, 0x66040910, { 0xee121827, 0xee1b2436, 0xee05070c }, 0x44ffffff, 0x6657f6ff },
+                           { Theme::light, 0x334b5260, { 0xfff7f8fb, 0xffeef2f6, 0xffdce2eb }, 0xddffffff, 0x5921aef4 } };
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) displayWidth, (float) displayHeight);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (ComponentImage::themeName (c.theme));
+        DisplayRig rig;
+        rig.display.setLayerCachingEnabled (false);   // the panel reaches the recorder, not a kept image
+        rig.display.lightTheme = c.theme == Theme::light;
+
+        RecordingGraphics recorder;
+        juce::Graphics g (recorder);
+        rig.display.paint (g);
+
+        // The card comes first: shadow, body, outer rim, accent rim; the tabs and plot follow.
+        const auto fills = recorder.opsOfKind (RecordingGraphics::Kind::fillRoundedRectangle);
+        const auto outlines = recorder.opsOfKind (RecordingGraphics::Kind::drawRoundedRectangle);
+        ASSERT_GE (fills.size(), 2u);
+        ASSERT_GE (outlines.size(), 2u);
+
+        EXPECT_EQ (fills[0].area, bounds.translated (0.0f, 4.0f));
+        EXPECT_EQ (fills[0].fill.colour.getARGB(), c.shadow);
+
+        EXPECT_EQ (fills[1].area, bounds);
+        ASSERT_TRUE (fills[1].fill.isGradient());
+        const auto& body = *fills[1].fill.gradient;
+        EXPECT_FALSE (body.isRadial);
+        EXPECT_EQ (body.point1, bounds.getTopLeft());
+        EXPECT_EQ (body.point2, bounds.getBottomRight());
+        ASSERT_EQ (body.getNumColours(), 3);
+        const double positions[] = { 0.0, 0.45, 1.0 };
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR (body.getColourPosition (i), positions[i], 1.0e-6);
+            EXPECT_EQ (body.getColour (i).getARGB(), c.stops[i]);
+        }
+
+        EXPECT_EQ (outlines[0].area, bounds.reduced (0.75f));
+        EXPECT_EQ (outlines[0].fill.colour.getARGB(), c.rim);
+        EXPECT_FLOAT_EQ (outlines[0].lineThickness, 1.1f);
+        EXPECT_EQ (outlines[1].area, bounds.reduced (4.0f));
+        EXPECT_EQ (outlines[1].fill.colour.getARGB(), c.accentRim);
+        EXPECT_FLOAT_EQ (outlines[1].lineThickness, 1.0f);
+
+        EXPECT_FLOAT_EQ (fills[0].cornerSize, 8.0f);
+        EXPECT_FLOAT_EQ (fills[1].cornerSize, 8.0f);
+        EXPECT_FLOAT_EQ (outlines[0].cornerSize, 8.0f);
+        EXPECT_FLOAT_EQ (outlines[1].cornerSize, 5.0f);
     }
 }
 

@@ -44,15 +44,21 @@ struct HostRecorder final : public juce::AudioProcessorListener
 };
 
 //==============================================================================
-/** A second, independent copy of the factory table: name, category, tags, description and the
-    values each preset changes from the defaults. Keeping it separate catches typos in either copy. */
+/** A second, independent copy of the factory table: name, category, tags, description and every
+    one of the 33 sound values written out in full, in soundParameterIds order. Nothing here comes
+    from the layout's defaults, so a changed default or a changed override fails the table's tests.
+    Each preset's values, one line per group:
+      osc1 wave, octave, semitone, fine, level, on;  osc2 the same
+      noise level;  filter type, cutoff, resonance, env amount
+      amp attack, decay, sustain, release;  filter env attack, decay, sustain, release
+      lfo wave, rate, sync, division, amount, destination;  voice mode, master volume */
 struct ExpectedPreset
 {
     const char* name;
     const char* category;
     std::vector<const char*> tags;
     const char* description;
-    std::vector<std::pair<const char*, double>> overrides;
+    std::vector<double> values;
 };
 
 const std::vector<ExpectedPreset>& expectedPresets()
@@ -60,109 +66,106 @@ const std::vector<ExpectedPreset>& expectedPresets()
     static const std::vector<ExpectedPreset> presets {
         { "Init Patch", "Starter", { "lesson", "saw", "plain" },
           "A clean saw wave with the filter open, perfect for seeing the raw shape.",
-          {} },
+          { 2, 0, 0, 0, 0.8, 1,   2, 0, 0, 0, 0, 0,
+            0,   0, 9000, 0.2, 0,
+            0.01, 0.35, 0.8, 0.18,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   0, 0.75 } },
         { "Oscilloscope Saw Lesson", "Starter", { "lesson", "saw", "visual" },
           "One bright saw oscillator so the main display teaches the classic ramp shape immediately.",
-          { { "osc1.wave", 2 }, { "osc1.level", 0.85 }, { "filter.cutoff", 12000 }, { "amp.release", 0.12 },
-            { "master.volume", 0.68 } } },
+          { 2, 0, 0, 0, 0.85, 1,   2, 0, 0, 0, 0, 0,
+            0,   0, 12000, 0.2, 0,
+            0.01, 0.35, 0.8, 0.12,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   0, 0.68 } },
         { "Warm Square Classroom", "Starter", { "lesson", "square", "warm" },
           "A square wave with a gentler filter so beginners can hear and see the hollow pulse.",
-          { { "osc1.wave", 3 }, { "filter.cutoff", 3400 }, { "filter.resonance", 0.18 }, { "amp.decay", 0.22 },
-            { "amp.sustain", 0.74 }, { "master.volume", 0.64 } } },
+          { 3, 0, 0, 0, 0.8, 1,   2, 0, 0, 0, 0, 0,
+            0,   0, 3400, 0.18, 0,
+            0.01, 0.22, 0.74, 0.18,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   0, 0.64 } },
         { "Neon Glass Pluck", "Pluck", { "pluck", "bright", "filter-envelope" },
           "Fast envelopes and a bright filter snap for an exciting first pluck sound.",
-          { { "osc1.wave", 3 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 1 },
-            { "osc2.level", 0.28 }, { "osc2.fine", 5 }, { "filter.cutoff", 1050 }, { "filter.resonance", 0.48 },
-            { "filter.envAmount", 0.86 }, { "amp.attack", 0.002 }, { "amp.decay", 0.17 }, { "amp.sustain", 0 },
-            { "amp.release", 0.09 }, { "fenv.attack", 0.002 }, { "fenv.decay", 0.23 }, { "fenv.sustain", 0 },
-            { "fenv.release", 0.08 }, { "master.volume", 0.68 } } },
+          { 3, 0, 0, 0, 0.72, 1,   1, 0, 0, 5, 0.28, 1,
+            0,   0, 1050, 0.48, 0.86,
+            0.002, 0.17, 0, 0.09,   0.002, 0.23, 0, 0.08,
+            0, 5, 0, 2, 0, 0,   0, 0.68 } },
         { "Velvet Beginner Pad", "Pad", { "pad", "soft", "detuned" },
           "Soft dual oscillators with slow envelopes for learning why attack and release matter.",
-          { { "osc1.wave", 1 }, { "osc1.level", 0.48 }, { "osc2.on", 1 }, { "osc2.wave", 0 },
-            { "osc2.level", 0.34 }, { "osc2.fine", -7 }, { "filter.cutoff", 2400 }, { "filter.resonance", 0.16 },
-            { "filter.envAmount", 0.24 }, { "amp.attack", 1.25 }, { "amp.decay", 1.4 }, { "amp.sustain", 0.78 },
-            { "amp.release", 2.2 }, { "fenv.attack", 0.85 }, { "fenv.decay", 1.7 }, { "fenv.sustain", 0.36 },
-            { "fenv.release", 2.1 }, { "lfo.wave", 0 }, { "lfo.rate", 0.22 }, { "lfo.amount", 0.08 },
-            { "lfo.destination", 1 }, { "master.volume", 0.7 } } },
+          { 1, 0, 0, 0, 0.48, 1,   0, 0, 0, -7, 0.34, 1,
+            0,   0, 2400, 0.16, 0.24,
+            1.25, 1.4, 0.78, 2.2,   0.85, 1.7, 0.36, 2.1,
+            0, 0.22, 0, 2, 0.08, 1,   0, 0.7 } },
         { "Gravity Bass", "Bass", { "bass", "mono", "punch" },
           "A focused mono bass with a square core and a quick resonant filter bite.",
-          { { "osc1.wave", 3 }, { "osc1.octave", -1 }, { "osc1.level", 0.82 }, { "osc2.on", 1 },
-            { "osc2.wave", 2 }, { "osc2.octave", -1 }, { "osc2.level", 0.32 }, { "filter.cutoff", 720 },
-            { "filter.resonance", 0.34 }, { "filter.envAmount", 0.58 }, { "amp.attack", 0.004 },
-            { "amp.decay", 0.24 }, { "amp.sustain", 0.52 }, { "amp.release", 0.08 }, { "fenv.decay", 0.31 },
-            { "voice.mode", 1 }, { "master.volume", 0.66 } } },
+          { 3, -1, 0, 0, 0.82, 1,   2, -1, 0, 0, 0.32, 1,
+            0,   0, 720, 0.34, 0.58,
+            0.004, 0.24, 0.52, 0.08,   0.01, 0.31, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   1, 0.66 } },
         { "Moonlit Mono Lead", "Lead", { "lead", "mono", "mod-wheel" },
           "Detuned saws, mono mode, and mod-wheel vibrato for a playable lead lesson.",
-          { { "osc1.wave", 2 }, { "osc1.level", 0.62 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
-            { "osc2.level", 0.44 }, { "osc2.fine", 8 }, { "filter.cutoff", 4300 }, { "filter.resonance", 0.26 },
-            { "lfo.wave", 0 }, { "lfo.rate", 5.8 }, { "lfo.amount", 0.16 }, { "lfo.destination", 0 },
-            { "amp.attack", 0.008 }, { "amp.release", 0.15 }, { "voice.mode", 1 }, { "master.volume", 0.62 } } },
+          { 2, 0, 0, 0, 0.62, 1,   2, 0, 0, 8, 0.44, 1,
+            0,   0, 4300, 0.26, 0,
+            0.008, 0.35, 0.8, 0.15,   0.01, 0.35, 0, 0.18,
+            0, 5.8, 0, 2, 0.16, 0,   1, 0.62 } },
         { "Waterline Arp", "Motion", { "sync", "arp", "filter-lfo" },
           "A tempo-synced filter ripple that locks to the host and turns simple notes into movement.",
-          { { "osc1.wave", 3 }, { "osc1.level", 0.56 }, { "osc2.on", 1 }, { "osc2.wave", 1 },
-            { "osc2.level", 0.28 }, { "osc2.fine", 4 }, { "filter.cutoff", 1800 }, { "filter.resonance", 0.34 },
-            { "filter.envAmount", 0.32 }, { "amp.attack", 0.004 }, { "amp.decay", 0.18 }, { "amp.sustain", 0.28 },
-            { "amp.release", 0.12 }, { "lfo.wave", 1 }, { "lfo.sync", 1 }, { "lfo.division", 4 },
-            { "lfo.amount", 0.42 }, { "lfo.destination", 1 }, { "master.volume", 0.64 } } },
+          { 3, 0, 0, 0, 0.56, 1,   1, 0, 0, 4, 0.28, 1,
+            0,   0, 1800, 0.34, 0.32,
+            0.004, 0.18, 0.28, 0.12,   0.01, 0.35, 0, 0.18,
+            1, 5, 1, 4, 0.42, 1,   0, 0.64 } },
         { "Filter Classroom Sweep", "Starter", { "lesson", "filter", "sweep" },
           "Noise plus saw into a resonant low-pass sweep, designed to show cutoff movement clearly.",
-          { { "osc1.wave", 2 }, { "osc1.level", 0.46 }, { "noise.level", 0.22 }, { "filter.cutoff", 600 },
-            { "filter.resonance", 0.62 }, { "filter.envAmount", 0.92 }, { "amp.attack", 0.02 },
-            { "amp.decay", 0.78 }, { "amp.sustain", 0 }, { "amp.release", 0.28 }, { "fenv.attack", 0.01 },
-            { "fenv.decay", 1.05 }, { "fenv.sustain", 0 }, { "fenv.release", 0.28 }, { "master.volume", 0.56 } } },
+          { 2, 0, 0, 0, 0.46, 1,   2, 0, 0, 0, 0, 0,
+            0.22,   0, 600, 0.62, 0.92,
+            0.02, 0.78, 0, 0.28,   0.01, 1.05, 0, 0.28,
+            0, 5, 0, 2, 0, 0,   0, 0.56 } },
         { "Noise Riser Lab", "FX", { "fx", "noise", "riser" },
           "A white-noise riser patch for learning how noise and resonance create synth effects.",
-          { { "osc1.on", 0 }, { "osc1.level", 0 }, { "noise.level", 0.78 }, { "filter.cutoff", 780 },
-            { "filter.resonance", 0.72 }, { "filter.envAmount", 0.95 }, { "amp.attack", 0.08 },
-            { "amp.decay", 1.1 }, { "amp.sustain", 0 }, { "amp.release", 0.4 }, { "fenv.attack", 0.02 },
-            { "fenv.decay", 1.35 }, { "fenv.sustain", 0 }, { "fenv.release", 0.35 }, { "master.volume", 0.52 } } },
+          { 2, 0, 0, 0, 0, 0,   2, 0, 0, 0, 0, 0,
+            0.78,   0, 780, 0.72, 0.95,
+            0.08, 1.1, 0, 0.4,   0.02, 1.35, 0, 0.35,
+            0, 5, 0, 2, 0, 0,   0, 0.52 } },
         { "Aftertouch Bloom", "Lead", { "lead", "aftertouch", "expressive" },
           "A smooth lead that opens brighter when the keyboard sends pressure.",
-          { { "osc1.wave", 1 }, { "osc1.level", 0.66 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
-            { "osc2.level", 0.24 }, { "osc2.fine", -5 }, { "filter.cutoff", 2200 }, { "filter.resonance", 0.22 },
-            { "filter.envAmount", 0.22 }, { "amp.attack", 0.04 }, { "amp.decay", 0.34 }, { "amp.sustain", 0.72 },
-            { "amp.release", 0.32 }, { "voice.mode", 1 }, { "master.volume", 0.64 } } },
+          { 1, 0, 0, 0, 0.66, 1,   2, 0, 0, -5, 0.24, 1,
+            0,   0, 2200, 0.22, 0.22,
+            0.04, 0.34, 0.72, 0.32,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   1, 0.64 } },
         { "Two-Osc Detune Choir", "Pad", { "pad", "detune", "beating" },
           "A wide beginner-friendly detune patch that makes oscillator beating visible in the waveform.",
-          { { "osc1.wave", 2 }, { "osc1.level", 0.46 }, { "osc2.on", 1 }, { "osc2.wave", 2 },
-            { "osc2.level", 0.46 }, { "osc2.fine", 12 }, { "filter.cutoff", 3000 }, { "filter.resonance", 0.14 },
-            { "amp.attack", 0.72 }, { "amp.decay", 1.2 }, { "amp.sustain", 0.82 }, { "amp.release", 1.6 },
-            { "lfo.wave", 0 }, { "lfo.rate", 0.35 }, { "lfo.amount", 0.06 }, { "lfo.destination", 1 },
-            { "master.volume", 0.68 } } },
+          { 2, 0, 0, 0, 0.46, 1,   2, 0, 0, 12, 0.46, 1,
+            0,   0, 3000, 0.14, 0,
+            0.72, 1.2, 0.82, 1.6,   0.01, 0.35, 0, 0.18,
+            0, 0.35, 0, 2, 0.06, 1,   0, 0.68 } },
         { "Subtle Triangle Keys", "Keys", { "keys", "triangle", "soft" },
           "A gentle triangle/sine key patch for hearing how simple waves can still feel musical.",
-          { { "osc1.wave", 1 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 0 },
-            { "osc2.level", 0.18 }, { "osc2.octave", 1 }, { "filter.cutoff", 5200 }, { "filter.resonance", 0.1 },
-            { "amp.attack", 0.012 }, { "amp.decay", 0.42 }, { "amp.sustain", 0.54 }, { "amp.release", 0.38 },
-            { "master.volume", 0.7 } } },
+          { 1, 0, 0, 0, 0.72, 1,   0, 1, 0, 0, 0.18, 1,
+            0,   0, 5200, 0.1, 0,
+            0.012, 0.42, 0.54, 0.38,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   0, 0.7 } },
         { "Chiptune Gate", "Motion", { "sync", "square", "amplitude" },
           "A square-wave amplitude LFO locked to sixteenth notes for instant rhythmic synthesis.",
-          { { "osc1.wave", 3 }, { "osc1.level", 0.72 }, { "osc2.on", 1 }, { "osc2.wave", 3 }, { "osc2.octave", 1 },
-            { "osc2.level", 0.22 }, { "filter.cutoff", 7200 }, { "filter.resonance", 0.18 },
-            { "amp.attack", 0.002 }, { "amp.decay", 0.18 }, { "amp.sustain", 0.7 }, { "amp.release", 0.08 },
-            { "lfo.wave", 2 }, { "lfo.sync", 1 }, { "lfo.division", 4 }, { "lfo.amount", 0.62 },
-            { "lfo.destination", 2 }, { "master.volume", 0.58 } } },
+          { 3, 0, 0, 0, 0.72, 1,   3, 1, 0, 0, 0.22, 1,
+            0,   0, 7200, 0.18, 0,
+            0.002, 0.18, 0.7, 0.08,   0.01, 0.35, 0, 0.18,
+            2, 5, 1, 4, 0.62, 2,   0, 0.58 } },
         { "Dark Sync Bass", "Bass", { "bass", "sync", "filter-lfo" },
           "A host-synced filter pulse bass with a darker two-oscillator body.",
-          { { "osc1.wave", 3 }, { "osc1.octave", -1 }, { "osc1.level", 0.74 }, { "osc2.on", 1 },
-            { "osc2.wave", 2 }, { "osc2.octave", -1 }, { "osc2.level", 0.38 }, { "osc2.fine", -4 },
-            { "filter.cutoff", 520 }, { "filter.resonance", 0.46 }, { "filter.envAmount", 0.42 },
-            { "amp.attack", 0.003 }, { "amp.decay", 0.26 }, { "amp.sustain", 0.56 }, { "amp.release", 0.08 },
-            { "lfo.wave", 1 }, { "lfo.sync", 1 }, { "lfo.division", 3 }, { "lfo.amount", 0.28 },
-            { "lfo.destination", 1 }, { "voice.mode", 1 }, { "master.volume", 0.62 } } },
+          { 3, -1, 0, 0, 0.74, 1,   2, -1, 0, -4, 0.38, 1,
+            0,   0, 520, 0.46, 0.42,
+            0.003, 0.26, 0.56, 0.08,   0.01, 0.35, 0, 0.18,
+            1, 5, 1, 3, 0.28, 1,   1, 0.62 } },
         { "Prism Bell", "Keys", { "bell", "octave", "glass" },
           "A glassy octave patch with no noise, built to show how sine and triangle layers combine.",
-          { { "osc1.wave", 0 }, { "osc1.level", 0.56 }, { "osc2.on", 1 }, { "osc2.wave", 1 }, { "osc2.octave", 1 },
-            { "osc2.level", 0.34 }, { "osc2.fine", 3 }, { "filter.cutoff", 9500 }, { "filter.resonance", 0.12 },
-            { "amp.attack", 0.004 }, { "amp.decay", 1.35 }, { "amp.sustain", 0 }, { "amp.release", 1.1 },
-            { "master.volume", 0.7 } } },
+          { 0, 0, 0, 0, 0.56, 1,   1, 1, 0, 3, 0.34, 1,
+            0,   0, 9500, 0.12, 0,
+            0.004, 1.35, 0, 1.1,   0.01, 0.35, 0, 0.18,
+            0, 5, 0, 2, 0, 0,   0, 0.7 } },
         { "Airwave Drone", "Pad", { "pad", "drone", "lfo" },
           "Slow, airy motion for exploring LFO-to-filter modulation without needing to play fast notes.",
-          { { "osc1.wave", 1 }, { "osc1.octave", -1 }, { "osc1.level", 0.46 }, { "osc2.on", 1 },
-            { "osc2.wave", 2 }, { "osc2.level", 0.32 }, { "osc2.fine", -9 }, { "noise.level", 0.08 },
-            { "filter.cutoff", 1500 }, { "filter.resonance", 0.2 }, { "amp.attack", 2.2 }, { "amp.decay", 2 },
-            { "amp.sustain", 0.84 }, { "amp.release", 3 }, { "lfo.wave", 0 }, { "lfo.rate", 0.12 },
-            { "lfo.amount", 0.2 }, { "lfo.destination", 1 }, { "master.volume", 0.66 } } },
+          { 1, -1, 0, 0, 0.46, 1,   2, 0, 0, -9, 0.32, 1,
+            0.08,   0, 1500, 0.2, 0,
+            2.2, 2, 0.84, 3,   0.01, 0.35, 0, 0.18,
+            0, 0.12, 0, 2, 0.2, 1,   0, 0.66 } },
     };
     return presets;
 }
@@ -255,12 +258,6 @@ juce::String savedPresetName (const juce::File& file)
     return xml != nullptr ? xml->getStringAttribute ("presetName", "<missing>") : juce::String ("<unreadable>");
 }
 
-float defaultPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
-{
-    auto* parameter = apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getDefaultValue());
-}
-
 // Values pass through the parameters' normalised form, so allow float rounding but nothing a typo could hide in.
 double tolerance (double expected) { return 1.0e-4 + 1.0e-6 * std::abs (expected); }
 
@@ -286,19 +283,13 @@ TEST (FactoryPresets, TableHoldsTheListedPresetsWithEverySoundParameterInOrder)
         EXPECT_EQ (preset.description, juce::String (expected.description));
         EXPECT_EQ (preset.tags, juce::StringArray (expected.tags.data(), (int) expected.tags.size()));
 
+        ASSERT_EQ (expected.values.size(), soundParameterIds.size());
         ASSERT_EQ (preset.values.size(), soundParameterIds.size());
 
         for (size_t v = 0; v < soundParameterIds.size(); ++v)
         {
-            const auto* id = soundParameterIds[v];
-            auto value = Parameters::getDefaultPlainValue (id);
-
-            for (const auto& [overriddenId, overrideValue] : expected.overrides)
-                if (juce::String (overriddenId) == id)
-                    value = (float) overrideValue;
-
-            EXPECT_EQ (preset.values[v].parameterId, juce::String (id));
-            EXPECT_EQ (preset.values[v].plainValue, value) << id;
+            EXPECT_EQ (preset.values[v].parameterId, juce::String (soundParameterIds[v]));
+            EXPECT_EQ (preset.values[v].plainValue, (float) expected.values[v]) << soundParameterIds[v];
         }
 
         categoriesInOrder.addIfNotAlreadyThere (preset.category);
@@ -334,16 +325,10 @@ TEST_F (PresetManagerTest, EachFactoryPresetReachesTheParametersAsOneGestureEach
         resetHost();
         manager().loadFactoryPreset ((int) i);
 
-        for (const auto* id : soundParameterIds)
-        {
-            double value = defaultPlainValue (processor.apvts, id);
+        ASSERT_EQ (expected.values.size(), soundParameterIds.size());
 
-            for (const auto& [overriddenId, overrideValue] : expected.overrides)
-                if (juce::String (overriddenId) == id)
-                    value = overrideValue;
-
-            EXPECT_NEAR (plain (id), value, tolerance (value)) << id;
-        }
+        for (size_t v = 0; v < soundParameterIds.size(); ++v)
+            EXPECT_NEAR (plain (soundParameterIds[v]), expected.values[v], tolerance (expected.values[v])) << soundParameterIds[v];
 
         EXPECT_EQ (host.begun, soundParameterIndices());
         EXPECT_EQ (host.ends, 33);
