@@ -95,6 +95,11 @@ std::string withForbiddenReferencesReplaced (const char* text, size_t size)
     return result;
 }
 
+bool isBinaryAttributeName (const char* name) noexcept
+{
+    return std::strncmp (name, binaryAttributePrefix, std::strlen (binaryAttributePrefix)) == 0;
+}
+
 /** SipHash-2-4 of a name under a key drawn once per process. The standard library's string hash
     has no key, so a document can bring names chosen to share one bucket of the set of names seen
     and make each lookup walk all of them; without the key, names cannot be chosen that way. */
@@ -196,7 +201,8 @@ private:
 
         for (int i = 0; attributes[i] != nullptr; i += 2)
         {
-            if (i >= 2 * maxAttributesPerElement || ! self.isNewNameWithinBound (attributes[i]))
+            if (i >= 2 * maxAttributesPerElement || isBinaryAttributeName (attributes[i])
+                || ! self.isNewNameWithinBound (attributes[i]))
                 return self.refuse();
 
             // expat has refused a repeated name, so this always appends, in document order.

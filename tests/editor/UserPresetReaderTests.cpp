@@ -1,3 +1,4 @@
+#include "MemoryUse.h"
 #include "PresetFileFixture.h"
 #include "XmlTestInputs.h"
 
@@ -227,6 +228,52 @@ TEST_F (UserPresetReaderTest, PresetsWithAnyNameReadBackAsSaved)
             EXPECT_NEAR (values[k], savedValues[k], 1.0e-5f * std::max (1.0f, std::abs (savedValues[k]))) << soundParameterIds[k];
         saved.userPresetFile.deleteFile();
     }
+}
+
+TEST_F (UserPresetReaderTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory)
+{
+    processor.presetManager.loadFactoryPreset (7);
+    setParameter ("noise.level", 0.5f);
+    setParameter ("osc1.level", 0.5f);
+    const auto before = current();
+    const auto valuesBefore = soundValues();
+
+    // A preset that would set a name and two values, with attributes that JUCE reads as binary
+    // data of the size they declare.
+    const auto presetWith = [] (const std::string& onParameter, const std::string& onRoot)
+    {
+        return presetText ("presetName=\"Binary\"" + onRoot, "    <Parameter id=\"noise.level\" value=\"0.25\"" + onParameter
+                                                                 + "/>\r\n" + parameterLine ("osc1.level", "0.1"));
+    };
+    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
+
+    const struct { const char* what; std::string text; } cases[] {
+        { "a size of -1", presetWith (R"( base64:junk="-1.AAAA")", "") },
+        { "a size of 1000000000", presetWith (R"( base64:junk="1000000000.AAAA")", "") },
+        { "six attributes of 2000000000", presetWith (twoGigabytes, twoGigabytes) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = writePreset ("Binary.orbelunepreset", c.text);
+
+        const auto growth = MemoryUse::peakGrowthDuring ([&]
+        {
+            const MemoryUse::AddressSpaceLimit limit (512 * 1024 * 1024);
+            ASSERT_TRUE (limit.isActive());
+            EXPECT_FALSE (UserPresetReader::load (processor.presetManager, file));
+        });
+
+        EXPECT_LT (growth, (size_t) 32 * 1024 * 1024);
+        EXPECT_TRUE (sameCurrentPreset (current(), before));
+        EXPECT_EQ (soundValues(), valuesBefore);
+    }
+
+    // The same file without them loads: the cases above were refused for them alone.
+    ASSERT_TRUE (UserPresetReader::load (processor.presetManager, writePreset ("Binary.orbelunepreset", presetWith ("", ""))));
+    EXPECT_EQ (current().currentPresetName, "Binary");
+    EXPECT_FLOAT_EQ (parameter ("noise.level"), 0.25f);
 }
 
 TEST_F (UserPresetReaderTest, ExternalEntityNeverReadsAnotherFile)

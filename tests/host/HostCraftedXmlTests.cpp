@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "MemoryUse.h"
 #include "OurParameters.h"
 #include "XmlTestInputs.h"
 
@@ -6,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -66,6 +68,28 @@ juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
     return component;
 }
 
+/** A component state taken apart: the plug-in's own XML text, and JUCE's trailer after its block. */
+struct ComponentParts
+{
+    std::string text;
+    juce::MemoryBlock trailer;
+};
+
+ComponentParts partsOf (const juce::MemoryBlock& component)
+{
+    if (component.getSize() <= 9)
+        return {};
+
+    const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4));
+
+    if (textLength + 9 > component.getSize())
+        return {};
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    return { std::string (bytes + 8, textLength),
+             juce::MemoryBlock (bytes + textLength + 9, component.getSize() - textLength - 9) };
+}
+
 /** A host state holding this component state, wrapped as the JUCE host wraps it. */
 juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
 {
@@ -109,11 +133,8 @@ TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginP
 
     // The trailer a host stores after the block, from a real save, so each crafted block reaches
     // the plug-in exactly as a saved block would.
-    const auto saved = componentStateOf (*plugin);
-    ASSERT_GT (saved.getSize(), 9u);
-    const auto blockSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (saved.getData(), 4));
-    ASSERT_LE (blockSize, saved.getSize());
-    const juce::MemoryBlock trailer (juce::addBytesToPointer (saved.getData(), blockSize), saved.getSize() - blockSize);
+    const auto trailer = partsOf (componentStateOf (*plugin)).trailer;
+    ASSERT_GT (trailer.getSize(), 0u);
 
     const auto before = displayedValues();
     ASSERT_EQ (before.size(), std::size (ourParameters));
@@ -157,4 +178,77 @@ TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginP
     plugin->setStateInformation (good.getData(), (int) good.getSize());
     render (1);
     EXPECT_EQ (displayedValues(), edited);
+}
+
+TEST_F (HostCraftedXmlTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory)
+{
+    // Each crafted state is a real one that brings another program and other values, so anything
+    // taken from it would show.
+    plugin->setCurrentProgram (9);
+    setParameter ("filter.cutoff", 0.8f);
+    render (1);
+    const auto saved = partsOf (componentStateOf (*plugin));
+    ASSERT_NE (saved.text.find ("<PARAM "), std::string::npos);
+
+    plugin->setCurrentProgram (6);
+    setParameter ("filter.cutoff", 0.3f);
+    render (1);
+    const auto before = displayedValues();
+
+    const std::vector<TimedMidi> note { noteOn (0, 60), noteOff (6 * hosttest::blockSize, 60) };
+    const auto levelBefore = rmsLevel (render (8, note), 0, 6 * hosttest::blockSize);
+    ASSERT_GT (levelBefore, 0.001);
+
+    // Attributes put right after the tag names of the first parameter's element and of the two roots.
+    const auto withAttributes = [&saved] (const std::string& onFirstParameter, const std::string& onRoots)
+    {
+        auto text = saved.text;
+        for (const auto& [tag, attributes] : { std::pair { "<PARAM", onFirstParameter },
+                                                std::pair { "<MoraventParameters", onRoots },
+                                                std::pair { "<OrbeluneState", onRoots } })
+            text.insert (text.find (tag) + std::strlen (tag), attributes);
+        return text;
+    };
+    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
+
+    const struct { const char* what; std::string text; } cases[] {
+        { "a size of -1", withAttributes (R"( base64:junk="-1.AAAA")", "") },
+        { "a size of 1000000000", withAttributes (R"( base64:junk="1000000000.AAAA")", "") },
+        { "nine attributes of 2000000000", withAttributes (twoGigabytes, twoGigabytes) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto component = XmlTestInputs::stateBlockOf (c.text);
+        component.append (saved.trailer.getData(), saved.trailer.getSize());
+        const auto state = hostStateWith (component);
+
+        const auto growth = MemoryUse::peakGrowthDuring ([&]
+        {
+            const MemoryUse::AddressSpaceLimit limit (512 * 1024 * 1024);
+            ASSERT_TRUE (limit.isActive());
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+        });
+
+        EXPECT_LT (growth, (size_t) 32 * 1024 * 1024);
+        EXPECT_EQ (displayedValues(), before);
+        EXPECT_EQ (plugin->getCurrentProgram(), 6);
+
+        const auto audio = render (8, note);
+        EXPECT_GT (rmsLevel (audio, 0, 6 * hosttest::blockSize), 0.5 * levelBefore);
+        EXPECT_TRUE (allFinite (audio));
+    }
+
+    // The same state without the attributes is taken: the cases above were refused for them alone.
+    const auto clean = [&]
+    {
+        auto component = XmlTestInputs::stateBlockOf (saved.text);
+        component.append (saved.trailer.getData(), saved.trailer.getSize());
+        return hostStateWith (component);
+    }();
+    plugin->setStateInformation (clean.getData(), (int) clean.getSize());
+    render (1);
+    EXPECT_EQ (plugin->getCurrentProgram(), 9);
+    EXPECT_NE (displayedValues(), before);
 }
