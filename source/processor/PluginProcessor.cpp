@@ -53,7 +53,7 @@ void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 
 MoraventAudioProcessor::MoraventAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()),
+      apvts (*this, nullptr, parameterStateType, Parameters::createParameterLayout()),
       presetManager (apvts)
 {
     DebugLog::initialise();
@@ -298,10 +298,10 @@ void MoraventAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     DebugLog::write ("getStateInformation");
 
     const auto current = presetManager.getCurrentPreset();
-    juce::ValueTree state ("OrbeluneState");
-    state.setProperty ("version", "1.0.0", nullptr);
-    state.setProperty ("factoryPresetIndex", current.currentFactoryIndex, nullptr);
-    state.setProperty ("presetName", current.currentPresetName, nullptr);
+    juce::ValueTree state (stateType);
+    state.setProperty (stateVersionProperty, stateVersion, nullptr);
+    state.setProperty (stateFactoryPresetIndexProperty, current.currentFactoryIndex, nullptr);
+    state.setProperty (statePresetNameProperty, current.currentPresetName, nullptr);
 
     {
         const juce::ScopedLock lock (stateLock);
@@ -342,19 +342,19 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! tree.isValid())
         return;
 
-    if (tree.hasType (apvts.state.getType()))
+    if (tree.hasType (parameterStateType))
     {
         replaceParameterState (tree);
         return;
     }
 
-    if (! tree.hasType ("OrbeluneState"))
+    if (! tree.hasType (stateType))
         return;
 
     const auto& presets = PresetManager::factoryPresets();
     if (! presets.empty())
     {
-        const int index = tree.getProperty ("factoryPresetIndex", 0);
+        const int index = tree.getProperty (stateFactoryPresetIndexProperty, 0);
         const auto clamped = index < 0 ? 0 : std::min (index, (int) presets.size() - 1);
         const auto& preset = presets[(size_t) clamped];
 
@@ -366,7 +366,7 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
         presetManager.setCurrentPreset (current);
     }
 
-    const auto parameterState = tree.getChildWithName (apvts.state.getType());
+    const auto parameterState = tree.getChildWithName (parameterStateType);
     if (parameterState.isValid())
         replaceParameterState (parameterState.createCopy());
 }
