@@ -81,7 +81,8 @@ private:
     void scanPerformanceState (const juce::MidiBuffer& midiMessages) noexcept;
     void applyMonoCut (const juce::MidiBuffer& midiMessages);
     void pushPerformanceStateToVoices();
-    void replaceParameterState (juce::ValueTree parameterState);
+    juce::ValueTree cleanParameterState (const juce::ValueTree& restored);
+    void replaceParameterState (const juce::ValueTree& restored);
 
     /** Guards the parameter-state tree against a host saving or restoring the state on another
         thread: getStateInformation's copy, setStateInformation's replace and recordEditorLaunch all

@@ -276,6 +276,39 @@ TEST_F (UserPresetReaderTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory
     EXPECT_FLOAT_EQ (parameter ("noise.level"), 0.25f);
 }
 
+TEST_F (UserPresetReaderTest, NameFillingAPresetFileSavesInAStateThatRestores)
+{
+    // The longest name a preset file can bring, made of the character that JUCE's writer spells
+    // longest: a '"', which a single-quoted attribute holds raw, is saved as "&quot;".
+    const std::string head = "<OrbelunePreset presetName='", tail = "'/>";
+    const auto nameLength = (size_t) UserPresetReader::maxFileBytes - head.size() - tail.size();
+    const auto file = writePreset ("Longest.orbelunepreset", head + std::string (nameLength, '"') + tail);
+
+    processor.presetManager.loadFactoryPreset (12);
+    setParameter ("filter.cutoff", 1234.0f);
+    setParameter ("ui.theme", 1.0f);
+    ASSERT_TRUE (UserPresetReader::load (processor.presetManager, file));
+    ASSERT_EQ ((size_t) current().currentPresetName.length(), nameLength);
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto textBytes = block.getSize() - 9;
+    EXPECT_GT (textBytes, 6 * nameLength);
+    EXPECT_LT (textBytes, (size_t) 1024 * 1024) << "the reader's bound on a state's text";
+
+    MoraventAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    for (auto* saved : processor.getParameters())
+    {
+        auto* withId = dynamic_cast<juce::RangedAudioParameter*> (saved);
+        ASSERT_NE (withId, nullptr);
+        EXPECT_EQ (restored.apvts.getParameter (withId->getParameterID())->getValue(), saved->getValue()) << withId->getParameterID();
+    }
+    EXPECT_EQ (Parameters::getParameterPlainValue (restored.apvts, "filter.cutoff"), 1234.0f);
+    EXPECT_EQ (restored.getCurrentProgram(), 12);
+}
+
 TEST_F (UserPresetReaderTest, ExternalEntityNeverReadsAnotherFile)
 {
     // The other file declares an entity; a parser that follows the external reference would learn

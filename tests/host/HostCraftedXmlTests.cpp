@@ -101,6 +101,18 @@ juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
     return block;
 }
 
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+
 bool allFinite (const juce::AudioBuffer<float>& audio)
 {
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
@@ -115,14 +127,16 @@ bool allFinite (const juce::AudioBuffer<float>& audio)
 class HostCraftedXmlTest : public HostedPluginTest
 {
 protected:
-    std::vector<juce::String> displayedValues()
+    static std::vector<juce::String> displayedValues (juce::AudioPluginInstance& instance)
     {
         std::vector<juce::String> values;
         for (const auto& expected : ourParameters)
-            values.push_back (parameterText (expected.id));
+            values.push_back (parameterText (instance, expected.id));
 
         return values;
     }
+
+    std::vector<juce::String> displayedValues() { return displayedValues (*plugin); }
 };
 
 TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginPlaysOn)
@@ -251,4 +265,75 @@ TEST_F (HostCraftedXmlTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory)
     render (1);
     EXPECT_EQ (plugin->getCurrentProgram(), 9);
     EXPECT_NE (displayedValues(), before);
+}
+
+TEST_F (HostCraftedXmlTest, StatesAtTheReadersBoundSaveSoThatTheyRestoreAgain)
+{
+    // A real state, with text added that the reader takes but that JUCE's writer spells several
+    // times longer: a restore that kept it would save a state the reader refuses.
+    plugin->setCurrentProgram (4);
+    setParameter ("noise.level", 0.0f);  // the noise differs from one instance to the next
+    setParameter ("filter.cutoff", 0.6f);
+    setParameter ("ui.theme", 1.0f);
+    render (1);
+    const auto expected = displayedValues();
+    const auto saved = partsOf (componentStateOf (*plugin));
+    ASSERT_FALSE (saved.text.empty());
+
+    constexpr size_t readerBound = 1024 * 1024;
+    const auto insertedAt = [] (std::string text, size_t position, const std::string& addition)
+    {
+        return text.insert (position, addition);
+    };
+
+    // Each parameter's element gains an unknown attribute, and the parameter tree an unknown child
+    // whose attribute of '"' (raw inside single quotes, written back as "&quot;") fills the text
+    // to a byte under the bound.
+    const auto underTheBound = [&]
+    {
+        auto text = saved.text;
+        for (auto at = text.find ("<PARAM"); at != std::string::npos; at = text.find ("<PARAM", at + 1))
+            text.insert (at + 6, R"( note=">>>>")");
+
+        const std::string head = "<Notes text='", tail = "'/>";
+        const auto fill = readerBound - 1 - text.size() - head.size() - tail.size();
+        return insertedAt (text, text.find ("</MoraventParameters>"), head + std::string (fill, '"') + tail);
+    }();
+
+    const struct { const char* what; std::string text; } cases[] {
+        { "an unknown attribute of 300,000 '>'",
+          insertedAt (saved.text, saved.text.find ("<MoraventParameters") + 19, " note=\"" + std::string (300000, '>') + "\"") },
+        { "a byte under the bound of text that grows on saving", underTheBound },
+    };
+
+    const std::vector<TimedMidi> heldNote { noteOn (0, 57) };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_LT (c.text.size(), readerBound);
+        ASSERT_GT (c.text.size(), 300000u);
+
+        auto crafted = XmlTestInputs::stateBlockOf (c.text);
+        crafted.append (saved.trailer.getData(), saved.trailer.getSize());
+        const auto craftedState = hostStateWith (crafted);
+
+        auto first = createPreparedInstance();
+        ASSERT_NE (first, nullptr);
+        first->setStateInformation (craftedState.getData(), (int) craftedState.getSize());
+        const auto firstSound = render (*first, 6, heldNote);
+        EXPECT_EQ (displayedValues (*first), expected);
+        EXPECT_GT (rmsLevel (firstSound, 0, 6 * hosttest::blockSize), 0.001);
+
+        const auto resaved = componentStateOf (*first);
+        EXPECT_LT (partsOf (resaved).text.size(), readerBound);
+
+        auto second = createPreparedInstance();
+        ASSERT_NE (second, nullptr);
+        const auto resavedState = hostStateWith (resaved);
+        second->setStateInformation (resavedState.getData(), (int) resavedState.getSize());
+        EXPECT_EQ (displayedValues (*second), expected);
+        EXPECT_EQ (second->getCurrentProgram(), 4);
+        EXPECT_TRUE (sameSamples (render (*second, 6, heldNote), firstSound));
+    }
 }
