@@ -100,16 +100,16 @@ bool load (PresetManager& manager, const juce::File& file)
 
     const auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (! tree.isValid() || ! tree.hasType ("OrbelunePreset"))
+    if (! tree.isValid() || ! tree.hasType (PresetManager::presetFileRoot))
         return false;
 
     // Only the first "Parameters" counts. A value that is no number reads as 0, as juce::var reads
     // text. The writer clamps to the parameter's range, so an infinite value ("inf", "-inf", or a
     // number too large for a float such as "1e999") means that end of the range; it refuses NaN,
     // which leaves its parameter as it was.
-    for (const auto& entry : tree.getChildWithName ("Parameters"))
-        Parameters::setParameterPlainValue (manager.apvts, entry.getProperty ("id").toString(),
-                                            (float) static_cast<double> (entry.getProperty ("value")));
+    for (const auto& entry : tree.getChildWithName (PresetManager::presetFileParameters))
+        Parameters::setParameterPlainValue (manager.apvts, entry.getProperty (PresetManager::presetFileParameterId).toString(),
+                                            (float) static_cast<double> (entry.getProperty (PresetManager::presetFileParameterValue)));
 
     const auto textOr = [&tree] (const juce::Identifier& name, const juce::String& fallback)
     {
@@ -117,9 +117,9 @@ bool load (PresetManager& manager, const juce::File& file)
         return tree.hasProperty (name) ? tree.getProperty (name).toString() : fallback;
     };
 
-    manager.markUserPresetLoaded (textOr ("presetName", file.getFileNameWithoutExtension()),
-                                  textOr ("category", "User"),
-                                  textOr ("description", "User preset loaded from disk."),
+    manager.markUserPresetLoaded (textOr (PresetManager::presetFileName, file.getFileNameWithoutExtension()),
+                                  textOr (PresetManager::presetFileCategory, "User"),
+                                  textOr (PresetManager::presetFileDescription, "User preset loaded from disk."),
                                   file);
     return true;
 }

@@ -4,16 +4,30 @@
 #include "SynthVoice.h"
 #include "XmlReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace
 {
 constexpr int numVoices = 8;
 constexpr int pitchWheelCentre = 8192;
 
-/** A real state is about 2 KB; a block's text larger than this is refused unread. */
+/** A block's text larger than this is refused unread. Every state the plug-in saves stays well
+    within it, or a project would lose its sound on its next opening: a restore keeps only the
+    parameters and the first-launch record (cleanParameterState), a few kilobytes whatever the
+    restored tree held, and the one field that can grow, the current preset's name, comes from a
+    user preset file of at most 64 KiB. JUCE's writer gives one character of it at most 6 bytes
+    (a '"', which a single-quoted attribute holds raw, is written "&quot;"), so the name takes at
+    most 6 x 64 KiB = 384 KiB. */
 constexpr size_t maxStateTextBytes = 1024 * 1024;
+
+/** The names juce::AudioProcessorValueTreeState gives each parameter's child in its tree. */
+constexpr const char* parameterChildType = "PARAM";
+constexpr const char* parameterIdProperty = "id";
+constexpr const char* parameterValueProperty = "value";
 
 /** juce::AudioProcessor::getXmlFromBinary's block layout (the magic number, the text's length, the
     text), with the text read by the bounded reader instead of JUCE's recursive parser: a host's
@@ -61,7 +75,7 @@ void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 MoraventAudioProcessor::MoraventAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       crashHandlerInstance (openLogForCrashReports()),
-      apvts (*this, nullptr, "MoraventParameters", Parameters::createParameterLayout()),
+      apvts (*this, nullptr, parameterStateType, Parameters::createParameterLayout()),
       presetManager (apvts)
 {
     DebugLog::initialise();
@@ -311,10 +325,10 @@ void MoraventAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     DebugLog::write ("getStateInformation");
 
     const auto current = presetManager.getCurrentPreset();
-    juce::ValueTree state ("OrbeluneState");
-    state.setProperty ("version", "1.0.0", nullptr);
-    state.setProperty ("factoryPresetIndex", current.currentFactoryIndex, nullptr);
-    state.setProperty ("presetName", current.currentPresetName, nullptr);
+    juce::ValueTree state (stateType);
+    state.setProperty (stateVersionProperty, stateVersion, nullptr);
+    state.setProperty (stateFactoryPresetIndexProperty, current.currentFactoryIndex, nullptr);
+    state.setProperty (statePresetNameProperty, current.currentPresetName, nullptr);
 
     {
         const juce::ScopedLock lock (stateLock);
@@ -325,22 +339,73 @@ void MoraventAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-void MoraventAudioProcessor::replaceParameterState (juce::ValueTree parameterState)
-{
-    // A value that is not a finite number ("nan", "inf") would become a NaN parameter and reach the
-    // audio: such a parameter keeps its current value instead. JUCE binds a child to a parameter by
-    // its "id" alone, whatever the child's type, so every child with an "id" is checked.
-    for (auto child : parameterState)
-    {
-        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
-            continue;
+/*  JUCE's replaceState keeps the tree it is given, and the next save writes it out again: anything
+    else a restored tree held (unknown attributes, children, text escaped to several times its
+    length) would then come back larger than the reader takes, and the project would lose its
+    sound. So only what the plug-in knows is kept, as JUCE would read it:
 
-        if (! std::isfinite ((double) child.getProperty ("value")))
-            child.setProperty ("value", Parameters::getParameterPlainValue (apvts, child.getProperty ("id").toString()), nullptr);
+    - JUCE sets a parameter from every child carrying its "id", whatever the child's type, one after
+      the other, and stays bound to the last: that child alone decides, and becomes a clean one.
+    - A value that is not a finite number ("nan", "inf") would become a NaN parameter and reach the
+      audio: such a parameter keeps its current value. A missing value stays missing, so JUCE sets
+      the parameter's default as before.
+    - The first-launch properties, when present, are kept as they are read. */
+juce::ValueTree MoraventAudioProcessor::cleanParameterState (const juce::ValueTree& restored)
+{
+    juce::ValueTree clean (parameterStateType);
+
+    for (int i = 0; i < restored.getNumProperties(); ++i)
+    {
+        const auto name = restored.getPropertyName (i).toString();
+        const auto& stored = restored.getProperty (name);
+
+        if (name == tourSeenProperty || name == donateAskedProperty)
+            clean.setProperty (name, (bool) stored, nullptr);
+        else if (name == launchCountProperty)
+            clean.setProperty (name, readLaunchCount (stored), nullptr);
     }
 
+    std::map<juce::String, int> decidingChild;
+
+    for (int i = 0; i < restored.getNumChildren(); ++i)
+        if (const auto id = restored.getChild (i).getProperty (parameterIdProperty).toString(); apvts.getParameter (id) != nullptr)
+            decidingChild[id] = i;
+
+    // Kept in the restored tree's order, so a state saved again reads as it was written.
+    std::vector<int> kept;
+    for (const auto& [id, index] : decidingChild)
+        kept.push_back (index);
+
+    std::sort (kept.begin(), kept.end());
+
+    for (const auto index : kept)
+    {
+        const auto child = restored.getChild (index);
+        const auto id = child.getProperty (parameterIdProperty).toString();
+
+        juce::ValueTree parameter (parameterChildType);
+        parameter.setProperty (parameterIdProperty, id, nullptr);
+
+        if (child.hasProperty (parameterValueProperty))
+        {
+            const auto value = (double) child.getProperty (parameterValueProperty);
+            parameter.setProperty (parameterValueProperty,
+                                   std::isfinite (value) ? value : (double) Parameters::getParameterPlainValue (apvts, id),
+                                   nullptr);
+        }
+
+        clean.appendChild (parameter, nullptr);
+    }
+
+    return clean;
+}
+
+void MoraventAudioProcessor::replaceParameterState (const juce::ValueTree& restored)
+{
+    const auto clean = cleanParameterState (restored);
+
     const juce::ScopedLock lock (stateLock);
-    apvts.replaceState (parameterState);
+    apvts.replaceState (clean);
 }
 
 void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -355,19 +420,19 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! tree.isValid())
         return;
 
-    if (tree.hasType (apvts.state.getType()))
+    if (tree.hasType (parameterStateType))
     {
         replaceParameterState (tree);
         return;
     }
 
-    if (! tree.hasType ("OrbeluneState"))
+    if (! tree.hasType (stateType))
         return;
 
     const auto& presets = PresetManager::factoryPresets();
     if (! presets.empty())
     {
-        const int index = tree.getProperty ("factoryPresetIndex", 0);
+        const int index = tree.getProperty (stateFactoryPresetIndexProperty, 0);
         const auto clamped = index < 0 ? 0 : std::min (index, (int) presets.size() - 1);
         const auto& preset = presets[(size_t) clamped];
 
@@ -379,9 +444,9 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
         presetManager.setCurrentPreset (current);
     }
 
-    const auto parameterState = tree.getChildWithName (apvts.state.getType());
+    const auto parameterState = tree.getChildWithName (parameterStateType);
     if (parameterState.isValid())
-        replaceParameterState (parameterState.createCopy());
+        replaceParameterState (parameterState);
 }
 
 //==============================================================================

@@ -31,8 +31,20 @@ public:
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
+
+    /** The saved state: a tree of stateType with these three properties, holding a copy of the
+        parameter state (a tree of parameterStateType) as its child. Hosts' projects hold them, so
+        they never change. */
+    static constexpr const char* stateType = "OrbeluneState";
+    static constexpr const char* stateVersionProperty = "version";
+    static constexpr const char* stateFactoryPresetIndexProperty = "factoryPresetIndex";
+    static constexpr const char* statePresetNameProperty = "presetName";
+    static constexpr const char* stateVersion = "1.0.0";
+    static constexpr const char* parameterStateType = "MoraventParameters";
+
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Logs, silences everything and applies the factory preset (the index is clamped). */
@@ -69,7 +81,8 @@ private:
     void scanPerformanceState (const juce::MidiBuffer& midiMessages) noexcept;
     void applyMonoCut (const juce::MidiBuffer& midiMessages);
     void pushPerformanceStateToVoices();
-    void replaceParameterState (juce::ValueTree parameterState);
+    juce::ValueTree cleanParameterState (const juce::ValueTree& restored);
+    void replaceParameterState (const juce::ValueTree& restored);
 
     /** Guards the parameter-state tree against a host saving or restoring the state on another
         thread: getStateInformation's copy, setStateInformation's replace and recordEditorLaunch all

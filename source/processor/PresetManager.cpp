@@ -13,24 +13,24 @@ constexpr size_t maxLegalNameBytes = 255 - 13 - 15;  // file name limit, tempora
 
 juce::ValueTree createPresetTree (juce::AudioProcessorValueTreeState& apvts, const juce::String& presetName)
 {
-    juce::ValueTree root ("OrbelunePreset");
-    root.setProperty ("plugin", "Velko Orbelune", nullptr);
-    root.setProperty ("version", "1.0.0", nullptr);
-    root.setProperty ("presetName", presetName, nullptr);
-    root.setProperty ("category", userCategory, nullptr);
-    root.setProperty ("author", "User", nullptr);
-    root.setProperty ("description", userDescription, nullptr);
+    juce::ValueTree root (PresetManager::presetFileRoot);
+    root.setProperty (PresetManager::presetFilePlugin, "Velko Orbelune", nullptr);
+    root.setProperty (PresetManager::presetFileVersion, "1.0.0", nullptr);
+    root.setProperty (PresetManager::presetFileName, presetName, nullptr);
+    root.setProperty (PresetManager::presetFileCategory, userCategory, nullptr);
+    root.setProperty (PresetManager::presetFileAuthor, "User", nullptr);
+    root.setProperty (PresetManager::presetFileDescription, userDescription, nullptr);
 
-    juce::ValueTree parameters ("Parameters");
+    juce::ValueTree parameters (PresetManager::presetFileParameters);
 
     for (const auto* id : soundParameterIds)
     {
         if (apvts.getParameter (id) == nullptr)
             continue;
 
-        juce::ValueTree parameter ("Parameter");
-        parameter.setProperty ("id", juce::String (id), nullptr);
-        parameter.setProperty ("value", (double) Parameters::getParameterPlainValue (apvts, id), nullptr);
+        juce::ValueTree parameter (PresetManager::presetFileParameter);
+        parameter.setProperty (PresetManager::presetFileParameterId, juce::String (id), nullptr);
+        parameter.setProperty (PresetManager::presetFileParameterValue, (double) Parameters::getParameterPlainValue (apvts, id), nullptr);
         parameters.appendChild (parameter, nullptr);
     }
 

@@ -44,7 +44,23 @@ public:
     void loadFactoryPreset (int index);
     juce::File getUserPresetDirectory() const;
     juce::Array<juce::File> getUserPresetFiles() const;
+
+    /** A user preset file's element and attribute names, written by saveCurrentAsUserPreset and
+        read by the preset browser: users' files rely on them, so they never change. */
+    static constexpr const char* presetFileRoot = "OrbelunePreset";
+    static constexpr const char* presetFilePlugin = "plugin";
+    static constexpr const char* presetFileVersion = "version";
+    static constexpr const char* presetFileName = "presetName";
+    static constexpr const char* presetFileCategory = "category";
+    static constexpr const char* presetFileAuthor = "author";
+    static constexpr const char* presetFileDescription = "description";
+    static constexpr const char* presetFileParameters = "Parameters";
+    static constexpr const char* presetFileParameter = "Parameter";
+    static constexpr const char* presetFileParameterId = "id";
+    static constexpr const char* presetFileParameterValue = "value";
+
     void saveCurrentAsUserPreset();
+
     void deleteCurrentUserPreset();
 
     /** A consistent copy of the current-preset fields. The host may ask for the saved state on a

@@ -1,5 +1,7 @@
 #include "XmlReader.h"
 
+#include "SipHash.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -93,71 +95,19 @@ std::string withForbiddenReferencesReplaced (const char* text, size_t size)
     return result;
 }
 
+bool isBinaryAttributeName (const char* name) noexcept
+{
+    return std::strncmp (name, binaryAttributePrefix, std::strlen (binaryAttributePrefix)) == 0;
+}
+
 /** SipHash-2-4 of a name under a key drawn once per process. The standard library's string hash
     has no key, so a document can bring names chosen to share one bucket of the set of names seen
     and make each lookup walk all of them; without the key, names cannot be chosen that way. */
-class KeyedNameHash
+struct KeyedNameHash
 {
-public:
     size_t operator() (const std::string& name) const noexcept
     {
-        const auto& k = key();
-        State v { 0x736f6d6570736575ull ^ k[0], 0x646f72616e646f6dull ^ k[1],
-                  0x6c7967656e657261ull ^ k[0], 0x7465646279746573ull ^ k[1] };
-
-        const auto* bytes = reinterpret_cast<const unsigned char*> (name.data());
-        const auto size = name.size();
-        size_t i = 0;
-
-        for (; i + 8 <= size; i += 8)
-            v.absorb (littleEndianWord (bytes + i, 8));
-
-        v.absorb (littleEndianWord (bytes + i, size - i) | ((std::uint64_t) size << 56));
-
-        v.v2 ^= 0xff;
-        for (int round = 0; round < 4; ++round)
-            v.round();
-
-        return (size_t) (v.v0 ^ v.v1 ^ v.v2 ^ v.v3);
-    }
-
-private:
-    struct State
-    {
-        std::uint64_t v0, v1, v2, v3;
-
-        static std::uint64_t rotl (std::uint64_t x, int bits) noexcept { return (x << bits) | (x >> (64 - bits)); }
-
-        void round() noexcept
-        {
-            v0 += v1; v1 = rotl (v1, 13); v1 ^= v0; v0 = rotl (v0, 32);
-            v2 += v3; v3 = rotl (v3, 16); v3 ^= v2;
-            v0 += v3; v3 = rotl (v3, 21); v3 ^= v0;
-            v2 += v1; v1 = rotl (v1, 17); v1 ^= v2; v2 = rotl (v2, 32);
-        }
-
-        void absorb (std::uint64_t word) noexcept
-        {
-            v3 ^= word;
-            round();
-            round();
-            v0 ^= word;
-        }
-    };
-
-    static std::uint64_t littleEndianWord (const unsigned char* bytes, size_t numBytes) noexcept
-    {
-        std::uint64_t word = 0;
-
-        for (size_t i = 0; i < numBytes; ++i)
-            word |= (std::uint64_t) bytes[i] << (8 * i);
-
-        return word;
-    }
-
-    static const std::array<std::uint64_t, 2>& key() noexcept
-    {
-        static const auto drawn = []
+        static const auto key = []
         {
             std::array<std::uint64_t, 2> k {};
 
@@ -170,7 +120,7 @@ private:
             return k;
         }();
 
-        return drawn;
+        return (size_t) sipHash24 (key[0], key[1], name.data(), name.size());
     }
 };
 
@@ -251,7 +201,8 @@ private:
 
         for (int i = 0; attributes[i] != nullptr; i += 2)
         {
-            if (i >= 2 * maxAttributesPerElement || ! self.isNewNameWithinBound (attributes[i]))
+            if (i >= 2 * maxAttributesPerElement || isBinaryAttributeName (attributes[i])
+                || ! self.isNewNameWithinBound (attributes[i]))
                 return self.refuse();
 
             // expat has refused a repeated name, so this always appends, in document order.

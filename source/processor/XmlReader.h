@@ -25,11 +25,20 @@ namespace XmlReader
         distinct names than this. The plug-in's documents use about 20. */
     constexpr int maxDistinctNames = 1024;
 
+    /** juce::ValueTree::fromXml turns an attribute whose name starts with this into binary data of
+        whatever size its text declares: base64:x="-1.AAAA" asks for more memory than there is and
+        ends the host, base64:x="1000000000.A" takes gigabytes, which the next save writes back
+        out. The plug-in never writes such an attribute, so a document holding one is refused
+        whole: dropping the attribute alone would apply the rest of a document that no version of
+        the plug-in wrote, and could leave a sound half set. Matched as JUCE matches it, case and all. */
+    constexpr const char* binaryAttributePrefix = "base64:";
+
     /** Parses UTF-8 text, which ends at numBytes or at its first zero byte, as a juce::String
         ends (so a text passed with its closing zero is measured without it). Null when the text is
         longer than maxBytes, is not well formed, nests deeper than maxDepth, has an element with
-        more than maxAttributesPerElement attributes or more than maxDistinctNames names, or has a
-        document type declaration (so no entity is ever declared or read from another file).
+        more than maxAttributesPerElement attributes or more than maxDistinctNames names, has an
+        attribute whose name starts with binaryAttributePrefix, or has a document type declaration
+        (so no entity is ever declared or read from another file).
 
         JUCE's writer gives a character that XML 1.0 forbids (a control character, a lone surrogate,
         U+FFFE, U+FFFF) as a character reference such as "&#1;", which no XML parser accepts: every

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "MemoryUse.h"
 #include "OurParameters.h"
 #include "XmlTestInputs.h"
 
@@ -6,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -66,6 +68,28 @@ juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
     return component;
 }
 
+/** A component state taken apart: the plug-in's own XML text, and JUCE's trailer after its block. */
+struct ComponentParts
+{
+    std::string text;
+    juce::MemoryBlock trailer;
+};
+
+ComponentParts partsOf (const juce::MemoryBlock& component)
+{
+    if (component.getSize() <= 9)
+        return {};
+
+    const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4));
+
+    if (textLength + 9 > component.getSize())
+        return {};
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    return { std::string (bytes + 8, textLength),
+             juce::MemoryBlock (bytes + textLength + 9, component.getSize() - textLength - 9) };
+}
+
 /** A host state holding this component state, wrapped as the JUCE host wraps it. */
 juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
 {
@@ -75,6 +99,18 @@ juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (state, block);
     return block;
+}
+
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
 }
 
 bool allFinite (const juce::AudioBuffer<float>& audio)
@@ -91,14 +127,16 @@ bool allFinite (const juce::AudioBuffer<float>& audio)
 class HostCraftedXmlTest : public HostedPluginTest
 {
 protected:
-    std::vector<juce::String> displayedValues()
+    static std::vector<juce::String> displayedValues (juce::AudioPluginInstance& instance)
     {
         std::vector<juce::String> values;
         for (const auto& expected : ourParameters)
-            values.push_back (parameterText (expected.id));
+            values.push_back (parameterText (instance, expected.id));
 
         return values;
     }
+
+    std::vector<juce::String> displayedValues() { return displayedValues (*plugin); }
 };
 
 TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginPlaysOn)
@@ -109,11 +147,8 @@ TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginP
 
     // The trailer a host stores after the block, from a real save, so each crafted block reaches
     // the plug-in exactly as a saved block would.
-    const auto saved = componentStateOf (*plugin);
-    ASSERT_GT (saved.getSize(), 9u);
-    const auto blockSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (saved.getData(), 4));
-    ASSERT_LE (blockSize, saved.getSize());
-    const juce::MemoryBlock trailer (juce::addBytesToPointer (saved.getData(), blockSize), saved.getSize() - blockSize);
+    const auto trailer = partsOf (componentStateOf (*plugin)).trailer;
+    ASSERT_GT (trailer.getSize(), 0u);
 
     const auto before = displayedValues();
     ASSERT_EQ (before.size(), std::size (ourParameters));
@@ -157,4 +192,148 @@ TEST_F (HostCraftedXmlTest, CraftedStatesAreRefusedWellUnderASecondAndThePluginP
     plugin->setStateInformation (good.getData(), (int) good.getSize());
     render (1);
     EXPECT_EQ (displayedValues(), edited);
+}
+
+TEST_F (HostCraftedXmlTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory)
+{
+    // Each crafted state is a real one that brings another program and other values, so anything
+    // taken from it would show.
+    plugin->setCurrentProgram (9);
+    setParameter ("filter.cutoff", 0.8f);
+    render (1);
+    const auto saved = partsOf (componentStateOf (*plugin));
+    ASSERT_NE (saved.text.find ("<PARAM "), std::string::npos);
+
+    plugin->setCurrentProgram (6);
+    setParameter ("filter.cutoff", 0.3f);
+    render (1);
+    const auto before = displayedValues();
+
+    const std::vector<TimedMidi> note { noteOn (0, 60), noteOff (6 * hosttest::blockSize, 60) };
+    const auto levelBefore = rmsLevel (render (8, note), 0, 6 * hosttest::blockSize);
+    ASSERT_GT (levelBefore, 0.001);
+
+    // Attributes put right after the tag names of the first parameter's element and of the two roots.
+    const auto withAttributes = [&saved] (const std::string& onFirstParameter, const std::string& onRoots)
+    {
+        auto text = saved.text;
+        for (const auto& [tag, attributes] : { std::pair { "<PARAM", onFirstParameter },
+                                                std::pair { "<MoraventParameters", onRoots },
+                                                std::pair { "<OrbeluneState", onRoots } })
+            text.insert (text.find (tag) + std::strlen (tag), attributes);
+        return text;
+    };
+    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
+
+    const struct { const char* what; std::string text; } cases[] {
+        { "a size of -1", withAttributes (R"( base64:junk="-1.AAAA")", "") },
+        { "a size of 1000000000", withAttributes (R"( base64:junk="1000000000.AAAA")", "") },
+        { "nine attributes of 2000000000", withAttributes (twoGigabytes, twoGigabytes) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto component = XmlTestInputs::stateBlockOf (c.text);
+        component.append (saved.trailer.getData(), saved.trailer.getSize());
+        const auto state = hostStateWith (component);
+
+        const auto growth = MemoryUse::peakGrowthDuring ([&]
+        {
+            const MemoryUse::AddressSpaceLimit limit (512 * 1024 * 1024);
+            ASSERT_TRUE (limit.isActive());
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+        });
+
+        EXPECT_LT (growth, (size_t) 32 * 1024 * 1024);
+        EXPECT_EQ (displayedValues(), before);
+        EXPECT_EQ (plugin->getCurrentProgram(), 6);
+
+        const auto audio = render (8, note);
+        EXPECT_GT (rmsLevel (audio, 0, 6 * hosttest::blockSize), 0.5 * levelBefore);
+        EXPECT_TRUE (allFinite (audio));
+    }
+
+    // The same state without the attributes is taken: the cases above were refused for them alone.
+    const auto clean = [&]
+    {
+        auto component = XmlTestInputs::stateBlockOf (saved.text);
+        component.append (saved.trailer.getData(), saved.trailer.getSize());
+        return hostStateWith (component);
+    }();
+    plugin->setStateInformation (clean.getData(), (int) clean.getSize());
+    render (1);
+    EXPECT_EQ (plugin->getCurrentProgram(), 9);
+    EXPECT_NE (displayedValues(), before);
+}
+
+TEST_F (HostCraftedXmlTest, StatesAtTheReadersBoundSaveSoThatTheyRestoreAgain)
+{
+    // A real state, with text added that the reader takes but that JUCE's writer spells several
+    // times longer: a restore that kept it would save a state the reader refuses.
+    plugin->setCurrentProgram (4);
+    setParameter ("noise.level", 0.0f);  // the noise differs from one instance to the next
+    setParameter ("filter.cutoff", 0.6f);
+    setParameter ("ui.theme", 1.0f);
+    render (1);
+    const auto expected = displayedValues();
+    const auto saved = partsOf (componentStateOf (*plugin));
+    ASSERT_FALSE (saved.text.empty());
+
+    constexpr size_t readerBound = 1024 * 1024;
+    const auto insertedAt = [] (std::string text, size_t position, const std::string& addition)
+    {
+        return text.insert (position, addition);
+    };
+
+    // Each parameter's element gains an unknown attribute, and the parameter tree an unknown child
+    // whose attribute of '"' (raw inside single quotes, written back as "&quot;") fills the text
+    // to a byte under the bound.
+    const auto underTheBound = [&]
+    {
+        auto text = saved.text;
+        for (auto at = text.find ("<PARAM"); at != std::string::npos; at = text.find ("<PARAM", at + 1))
+            text.insert (at + 6, R"( note=">>>>")");
+
+        const std::string head = "<Notes text='", tail = "'/>";
+        const auto fill = readerBound - 1 - text.size() - head.size() - tail.size();
+        return insertedAt (text, text.find ("</MoraventParameters>"), head + std::string (fill, '"') + tail);
+    }();
+
+    const struct { const char* what; std::string text; } cases[] {
+        { "an unknown attribute of 300,000 '>'",
+          insertedAt (saved.text, saved.text.find ("<MoraventParameters") + 19, " note=\"" + std::string (300000, '>') + "\"") },
+        { "a byte under the bound of text that grows on saving", underTheBound },
+    };
+
+    const std::vector<TimedMidi> heldNote { noteOn (0, 57) };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_LT (c.text.size(), readerBound);
+        ASSERT_GT (c.text.size(), 300000u);
+
+        auto crafted = XmlTestInputs::stateBlockOf (c.text);
+        crafted.append (saved.trailer.getData(), saved.trailer.getSize());
+        const auto craftedState = hostStateWith (crafted);
+
+        auto first = createPreparedInstance();
+        ASSERT_NE (first, nullptr);
+        first->setStateInformation (craftedState.getData(), (int) craftedState.getSize());
+        const auto firstSound = render (*first, 6, heldNote);
+        EXPECT_EQ (displayedValues (*first), expected);
+        EXPECT_GT (rmsLevel (firstSound, 0, 6 * hosttest::blockSize), 0.001);
+
+        const auto resaved = componentStateOf (*first);
+        EXPECT_LT (partsOf (resaved).text.size(), readerBound);
+
+        auto second = createPreparedInstance();
+        ASSERT_NE (second, nullptr);
+        const auto resavedState = hostStateWith (resaved);
+        second->setStateInformation (resavedState.getData(), (int) resavedState.getSize());
+        EXPECT_EQ (displayedValues (*second), expected);
+        EXPECT_EQ (second->getCurrentProgram(), 4);
+        EXPECT_TRUE (sameSamples (render (*second, 6, heldNote), firstSound));
+    }
 }

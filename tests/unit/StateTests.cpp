@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <set>
 #include <thread>
 
 namespace
@@ -246,6 +248,90 @@ TEST_F (StateTest, NonFiniteValuesKeepTheCurrentValue)
         EXPECT_TRUE (std::isfinite (p->getValue()));
 }
 
+TEST_F (StateTest, RestoreKeepsOnlyWhatThePluginKnows)
+{
+    // The plug-in's own state with everything a restored tree could bring besides: unknown
+    // properties and children, a parameter given twice, under another type, without a value, and
+    // first-launch properties written as no version writes them.
+    processor.setCurrentProgram (2);
+    setParameter ("amp.release", 1.25f);
+    setParameter ("osc2.level", 0.5f);
+    auto parameters = processor.apvts.copyState();
+    parameters.setProperty ("orbeluneNote", juce::String::repeatedString (">", 1000), nullptr);
+    parameters.setProperty ("orbeluneTourSeen", "yes", nullptr);
+    parameters.setProperty ("orbeluneLaunchCount", "99999999999 launches", nullptr);
+    parameters.setProperty ("orbeluneDonateAsked", "0", nullptr);
+
+    for (auto child : parameters)
+    {
+        child.setProperty ("note", "<&>", nullptr);
+        child.appendChild (juce::ValueTree ("Inside"), nullptr);
+
+        if (child.getProperty ("id") == "filter.cutoff")
+            child.setProperty ("value", "  2500.0 Hz", nullptr);
+        if (child.getProperty ("id") == "lfo.amount")
+            child.removeProperty ("value", nullptr);
+    }
+
+    const auto withId = [] (const char* type, const char* id, const juce::var& value)
+    {
+        juce::ValueTree child (type);
+        child.setProperty ("id", id, nullptr);
+        child.setProperty ("value", value, nullptr);
+        return child;
+    };
+    parameters.appendChild (withId ("PARAM", "osc2.level", 0.75), nullptr);
+    parameters.appendChild (withId ("Other", "amp.release", 2.5), nullptr);
+    parameters.appendChild (withId ("PARAM", "no.such", 1.0), nullptr);
+    parameters.appendChild (juce::ValueTree ("Unknown").setProperty ("x", 1, nullptr), nullptr);
+
+    juce::ValueTree state ("OrbeluneState");
+    state.setProperty ("factoryPresetIndex", 2, nullptr);
+    state.appendChild (parameters, nullptr);
+    const auto block = blockOf (state);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    // JUCE sets a parameter from each child carrying its id in turn, so the last one decides.
+    EXPECT_FLOAT_EQ (parameter ("osc2.level"), 0.75f);
+    EXPECT_FLOAT_EQ (parameter ("amp.release"), 2.5f);
+    EXPECT_FLOAT_EQ (parameter ("filter.cutoff"), 2500.0f);
+    auto* lfoAmount = processor.apvts.getParameter ("lfo.amount");
+    EXPECT_FLOAT_EQ (parameter ("lfo.amount"), lfoAmount->convertFrom0to1 (lfoAmount->getDefaultValue())) << "a missing value is the default";
+    const auto restored = allParameterValues (processor);
+
+    // What the next save holds: the 36 parameters, each with its id and value, and the
+    // first-launch record as it is read.
+    const auto again = stateOf (processor);
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
+    ASSERT_NE (saved, nullptr);
+    const auto* savedParameters = saved->getChildByName ("MoraventParameters");
+    ASSERT_NE (savedParameters, nullptr);
+    ASSERT_EQ (savedParameters->getNumAttributes(), 3);
+    EXPECT_EQ (savedParameters->getStringAttribute ("orbeluneTourSeen"), "1");
+    EXPECT_EQ (savedParameters->getStringAttribute ("orbeluneLaunchCount"), juce::String (std::numeric_limits<int>::max() - 1));
+    EXPECT_EQ (savedParameters->getStringAttribute ("orbeluneDonateAsked"), "0");
+
+    std::set<juce::String> ids;
+    for (const auto* child : savedParameters->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        // JUCE writes a value into a child restored without one only when its parameter moves.
+        const auto numAttributes = child->getNumAttributes();
+        EXPECT_TRUE (numAttributes == 2 || (numAttributes == 1 && child->getStringAttribute ("id") == "lfo.amount"));
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_TRUE (numAttributes < 2 || child->getAttributeName (1) == "value");
+        EXPECT_EQ (child->getNumChildElements(), 0);
+        ids.insert (child->getStringAttribute ("id"));
+    }
+    EXPECT_EQ (ids.size(), 36u);
+    EXPECT_EQ (savedParameters->getNumChildElements(), 36);
+
+    // And it restores to the same values, in a fresh processor too.
+    MoraventAudioProcessor fresh;
+    fresh.setStateInformation (again.getData(), (int) again.getSize());
+    EXPECT_EQ (allParameterValues (fresh), restored);
+}
+
 TEST_F (StateTest, BadBlocksChangeNothingButAreLogged)
 {
     processor.setCurrentProgram (4);
@@ -379,12 +465,15 @@ TEST_F (StateTest, StatesHoldingAnyTextReadBackEqual)
         const auto saved = allParameterValues (processor), back = allParameterValues (restored);
         for (size_t k = 0; k < saved.size(); ++k)
             EXPECT_NEAR (back[k], saved[k], 1.0e-6f) << k;
-        EXPECT_EQ (restored.apvts.state.getProperty ("orbeluneNote").toString(), XmlTestInputs::asReadBack (note));
 
-        // The name is written and never restored: the reader shows that it came through.
+        // The name is written and never restored, and a restore keeps no property it does not
+        // know: the reader shows that both came through.
         const auto xml = XmlReader::parse (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9, block.getSize());
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getStringAttribute ("presetName"), XmlTestInputs::asReadBack (name));
+        ASSERT_NE (xml->getChildByName ("MoraventParameters"), nullptr);
+        EXPECT_EQ (xml->getChildByName ("MoraventParameters")->getStringAttribute ("orbeluneNote"), XmlTestInputs::asReadBack (note));
+        EXPECT_FALSE (restored.apvts.state.hasProperty ("orbeluneNote"));
     }
 }
 

@@ -172,6 +172,10 @@ TEST (XmlReader, RefusesWhatNoPluginDocumentHolds)
         // As JUCE's writer frames a text, with its closing zero: the bound is the text's own size.
         { "1 MiB of text and its closing zero", sized (1048576) + '\0', true, 1048576 },
         { "1 MiB and a byte of text and its closing zero", sized (1048577) + '\0', false, 1048576 },
+        // An attribute JUCE would read as binary data of the size it declares.
+        { "a binary attribute", "<r><a id=\"x\" base64:value=\"-1.AAAA\"/></r>", false },
+        { "a binary attribute without a name after the prefix", "<r base64:=\"1.A\"/>", false },
+        { "names that JUCE reads as text", "<r base64=\"1.A\" Base64:a=\"1.A\" a.base64:b=\"1.A\"/>", true },
         { "a document type", "<!DOCTYPE r><r/>", false },
         { "an entity declared", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
         { "entities that expand a billion times",
