@@ -52,8 +52,9 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::ComboBox::textColourId, 0xfff2fbff, 0xff3e4654);
     set (juce::ComboBox::outlineColourId, 0x802fc7ff, 0x6b34b8ff);
     set (juce::TextButton::buttonColourId, 0xff070a10, 0xffeceff3);
-    set (juce::TextButton::textColourOffId, 0xfff2fbff, 0xff3e4654);
-    set (juce::TextButton::textColourOnId, 0xfff2fbff, 0xff3e4654);
+    // A button's text reaches 7:1 on each of its fills, the tinted one of a default or "on" button too.
+    set (juce::TextButton::textColourOffId, 0xfff2fbff, 0xff363d49);
+    set (juce::TextButton::textColourOnId, 0xfff2fbff, 0xff363d49);
     set (juce::ToggleButton::textColourId, 0xfff2fbff, 0xff3e4654);
     set (juce::Slider::thumbColourId, 0xff2fc7ff, 0xff34b8ff);
     set (juce::Slider::trackColourId, 0xad2fc7ff, 0xad34b8ff);
@@ -74,7 +75,7 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::PopupMenu::highlightedTextColourId, 0xffffffff, 0xff1f2631);
 
     // JUCE's own tooltip (white text on its blue), with the blue deepened enough to hold the text.
-    set (juce::TooltipWindow::backgroundColourId, 0xff2e7d9d, 0xff2e7d9d);
+    set (juce::TooltipWindow::backgroundColourId, 0xff276b86, 0xff276b86);
 }
 
 juce::Colour BasicLookAndFeel::toggleTextColour (bool light, bool on)
@@ -84,7 +85,7 @@ juce::Colour BasicLookAndFeel::toggleTextColour (bool light, bool on)
     if (on)
         return paletteFor (light).text.withAlpha ((juce::uint8) 0xf5);
 
-    return juce::Colour (light ? 0xb8282d36 : 0xb8f2fbff);
+    return juce::Colour (light ? 0xb8161a20 : 0xb8f2fbff);
 }
 
 bool BasicLookAndFeel::isDefaultButton (const juce::Button& button)

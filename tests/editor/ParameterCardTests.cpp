@@ -82,9 +82,9 @@ TEST_F (ParameterControls, ValueAndChoiceTextsUseTheirOwnColours)
     level.setSize (166, 58);
     wave.setSize (166, 36);
 
-    // In the light theme the two differ: 0xff6b6049 for a slider's value, 0xff6f5f28 for a choice.
+    // In the light theme the two differ: 0xff2a261d for a slider's value, 0xff342d13 for a choice.
     struct Case { Theme theme; juce::uint32 valueText, choiceText; };
-    const Case cases[] = { { Theme::dark, 0xffffd36f, 0xffffd36f }, { Theme::light, 0xff6b6049, 0xff6f5f28 } };
+    const Case cases[] = { { Theme::dark, 0xffffd36f, 0xffffd36f }, { Theme::light, 0xff2a261d, 0xff342d13 } };
 
     for (const auto& c : cases)
     {
