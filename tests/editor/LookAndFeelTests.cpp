@@ -107,10 +107,10 @@ TEST (BasicLookAndFeel, ButtonBackgroundFollowsTheStateTable)
         { true,  false, true,  false, 0xfffbfcff, 0xffd4dae4, 0x618a92a0 },
         { true,  false, false, true,  0xffd4dae4, 0xffd4dae4, 0x618a92a0 },
         { true,  false, true,  true,  0xffd5dbe5, 0xffd4dae4, 0x618a92a0 },
-        { true,  true,  false, false, 0xcde2f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  false, true,  0xcde2f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  true,  false, 0xcde3f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  true,  true,  0xcde3f3ff, 0xcbd1ddd7, 0xd934b8ff },
+        { true,  true,  false, false, 0xcde2f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  false, true,  0xcde2f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  true,  false, 0xcde3f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  true,  true,  0xcde3f3ff, 0xcbd1ddd7, 0xff0071ad },
     };
 
     BasicLookAndFeel laf;
