@@ -28,6 +28,11 @@ namespace
 
     constexpr float cornerRadius = 7.0f;
     constexpr float trackCorner = 3.5f;
+
+    // The ring of a button that is on (or that Return presses) marks it by more than its hue: it
+    // stands at 3:1 or more against the surfaces around it. The light theme's accent is far too
+    // pale for that on its light dialogs and header, so the ring there is a darker shade of it.
+    constexpr juce::uint32 lightOnRing = 0xff0071ad;
 }
 
 BasicLookAndFeel::BasicLookAndFeel()
@@ -52,8 +57,9 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::ComboBox::textColourId, 0xfff2fbff, 0xff3e4654);
     set (juce::ComboBox::outlineColourId, 0x802fc7ff, 0x6b34b8ff);
     set (juce::TextButton::buttonColourId, 0xff070a10, 0xffeceff3);
-    set (juce::TextButton::textColourOffId, 0xfff2fbff, 0xff3e4654);
-    set (juce::TextButton::textColourOnId, 0xfff2fbff, 0xff3e4654);
+    // A button's text reaches 7:1 on each of its fills, the tinted one of a default or "on" button too.
+    set (juce::TextButton::textColourOffId, 0xfff2fbff, 0xff363d49);
+    set (juce::TextButton::textColourOnId, 0xfff2fbff, 0xff363d49);
     set (juce::ToggleButton::textColourId, 0xfff2fbff, 0xff3e4654);
     set (juce::Slider::thumbColourId, 0xff2fc7ff, 0xff34b8ff);
     set (juce::Slider::trackColourId, 0xad2fc7ff, 0xad34b8ff);
@@ -74,7 +80,7 @@ void BasicLookAndFeel::setLightTheme (bool light)
     set (juce::PopupMenu::highlightedTextColourId, 0xffffffff, 0xff1f2631);
 
     // JUCE's own tooltip (white text on its blue), with the blue deepened enough to hold the text.
-    set (juce::TooltipWindow::backgroundColourId, 0xff2e7d9d, 0xff2e7d9d);
+    set (juce::TooltipWindow::backgroundColourId, 0xff276b86, 0xff276b86);
 }
 
 juce::Colour BasicLookAndFeel::toggleTextColour (bool light, bool on)
@@ -84,7 +90,7 @@ juce::Colour BasicLookAndFeel::toggleTextColour (bool light, bool on)
     if (on)
         return paletteFor (light).text.withAlpha ((juce::uint8) 0xf5);
 
-    return juce::Colour (light ? 0xb8282d36 : 0xb8f2fbff);
+    return juce::Colour (light ? 0xb8161a20 : 0xb8f2fbff);
 }
 
 bool BasicLookAndFeel::isDefaultButton (const juce::Button& button)
@@ -122,7 +128,7 @@ void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& bu
 
     if (on)
     {
-        g.setColour (p.accent.withAlpha ((juce::uint8) 0xd9));
+        g.setColour (lightTheme ? juce::Colour (lightOnRing) : p.accent.withAlpha ((juce::uint8) 0xd9));
         g.drawRoundedRectangle (body, cornerRadius, 1.6f);
     }
     else

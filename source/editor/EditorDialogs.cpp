@@ -40,8 +40,11 @@ namespace EditorDialogs
                  { "1. Pick a preset (top centre arrows).",
                    "2. Look at the BUILD tab in the visual lab. That is the exact\n"
                    "   wave shape your two oscillators are producing right now.",
-                   "3. Turn the FILTER CUTOFF knob slowly. Watch BUILD reshape.\n"
-                   "   You are seeing subtractive synthesis happen in real time.",
+                   // BUILD draws the oscillators from their settings alone: what the filter does
+                   // shows only in the sound, so the learner plays a note and watches the views of it.
+                   "3. Hold a note while you turn the FILTER CUTOFF slider slowly.\n"
+                   "   Watch OUTPUT or SPECTRUM reshape. You are seeing subtractive\n"
+                   "   synthesis happen in real time.",
                    "4. Switch the lab to OUTPUT to see what comes out the other end,\n"
                    "   or SPECTRUM to see the frequency content.",
                    "5. The HINT button (top right) keeps a per-control explanation\n"

@@ -14,8 +14,11 @@ struct ThemedColour
 
 /** The colours of the texts that the editor's own paints draw, and of the surfaces under them.
     Named once so the paints and the contrast check read the same values: every text here reaches
-    4.5:1 (WCAG 2) against the surface it is drawn on, in both themes. The light theme's text
-    colours are darker versions (same hue and saturation) of its softer drawing colours. */
+    4.5:1 (WCAG 2) against the surface it is drawn on, in both themes, and does so as it lands on
+    screen, not only as a colour. Small text is anti-aliased: its thin strokes never reach their
+    colour, so a small plain text's colour sits well beyond 7:1 (the light theme's values and
+    footer link at 11 to 15:1). The light theme's text colours are darker versions (same hue and
+    saturation) of its softer drawing colours. */
 namespace EditorPalette
 {
     //==============================================================================
@@ -28,27 +31,27 @@ namespace EditorPalette
     inline constexpr ThemedColour highlightText { 0xff5dffb7, 0xff4d38ff };
 
     /** Secondary text: the preset description (the light drawings' muted is 0xff8b928f). */
-    inline constexpr ThemedColour mutedText { 0xff91a7c2, 0xff6b726f };
+    inline constexpr ThemedColour mutedText { 0xff91a7c2, 0xff363a38 };
 
     /** The hint panel's explanation under its title. */
-    inline constexpr ThemedColour hintBody { 0xe0f2fbff, 0xc7363d48 };
+    inline constexpr ThemedColour hintBody { 0xe0f2fbff, 0xc71f2329 };
 
     /** The hint keyboard's labels of the octaves not selected, over the keys. */
-    inline constexpr ThemedColour keyLabel { 0x9ed2dbe6, 0x9e121413 };
+    inline constexpr ThemedColour keyLabel { 0x9ed2dbe6, 0xb4121413 };
 
     /** A slider card's value, and a choice card's. */
-    inline constexpr ThemedColour sliderValue { 0xffffd36f, 0xff6b6049 };
-    inline constexpr ThemedColour choiceValue { 0xffffd36f, 0xff6f5f28 };
+    inline constexpr ThemedColour sliderValue { 0xffffd36f, 0xff2a261d };
+    inline constexpr ThemedColour choiceValue { 0xffffd36f, 0xff342d13 };
 
     /** The tag line under the word mark, straight on the editor's background. */
-    inline constexpr ThemedColour tagLine { 0xeb91a7c2, 0xb8262827 };
+    inline constexpr ThemedColour tagLine { 0xeb91a7c2, 0xb8141514 };
 
     /** The footer's link to the maker's site, straight on the editor's background. */
-    inline constexpr ThemedColour footerLink { 0xd1d5dde3, 0xff3c454f };
+    inline constexpr ThemedColour footerLink { 0xd1d5dde3, 0xff1f2329 };
 
     /** The visual lab's tab captions and its plot title. */
     inline constexpr ThemedColour selectedTab { 0xffdffcff, 0xff465161 };
-    inline constexpr ThemedColour unselectedTab { 0xff93a2b7, 0xff5b6576 };
+    inline constexpr ThemedColour unselectedTab { 0xff93a2b7, 0xff4a5363 };
     inline constexpr ThemedColour plotTitle { 0x88ffffff, 0xff465161 };
 
     //==============================================================================

@@ -54,38 +54,45 @@ int ParameterCombo::getChoiceIndex() const
     return comboBox.getSelectedItemIndex();
 }
 
-void ParameterCombo::paint (juce::Graphics& g)
+ParameterCombo::CardLayout ParameterCombo::cardLayout (int width, int height) noexcept
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
+    const auto w = (float) width;
+    const auto h = (float) height;
 
     const auto cw = juce::jmax (0.0f, w - 4.0f);
     const auto ch = juce::jmax (0.0f, juce::jmin (h, 42.0f) - 4.0f);
-    const juce::Rectangle<float> card (2.0f, 2.0f, cw, ch);
-
-    g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
-    g.drawRoundedRectangle (card, 6.0f, 1.0f);
-
     const auto iw = juce::jmax (0.0f, cw - 14.0f);
     const auto ih = juce::jmax (0.0f, ch - 8.0f);
     const auto rh = juce::jmin (ih, 14.0f);
     const auto vw = juce::jmin (iw, 64.0f);
 
+    CardLayout layout;
+    layout.card = { 2.0f, 2.0f, cw, ch };
+    layout.labelArea = juce::Rectangle<float> (9.0f, 6.0f, iw, rh).toNearestInt();
+    layout.choiceArea = juce::Rectangle<float> (11.0f + iw - vw, 7.0f + rh,
+                                                juce::jmax (0.0f, vw - 4.0f), juce::jmax (0.0f, ih - rh - 2.0f)).toNearestInt();
+    layout.iconArea = { 9.0f, 6.0f + rh, iw - vw, ih - rh };
+    return layout;
+}
+
+void ParameterCombo::paint (juce::Graphics& g)
+{
+    const auto layout = getCardLayout();
+
+    g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
+    g.fillRoundedRectangle (layout.card, 6.0f);
+    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+    g.drawRoundedRectangle (layout.card, 6.0f, 1.0f);
+
     g.setColour (EditorPalette::text.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (10.5f, juce::Font::bold));
-    g.drawFittedText (label, juce::Rectangle<float> (9.0f, 6.0f, iw, rh).toNearestInt(),
-                      juce::Justification::centredLeft, 1);
+    g.drawFittedText (label, layout.labelArea, juce::Justification::centredLeft, 1);
 
     g.setColour (EditorPalette::choiceValue.forTheme (activeLightTheme));
     g.setFont (juce::FontOptions (9.5f));
-    g.drawFittedText (comboBox.getText(),
-                      juce::Rectangle<float> (11.0f + iw - vw, 7.0f + rh,
-                                              juce::jmax (0.0f, vw - 4.0f), juce::jmax (0.0f, ih - rh - 2.0f)).toNearestInt(),
-                      juce::Justification::centredRight, 1);
+    g.drawFittedText (comboBox.getText(), layout.choiceArea, juce::Justification::centredRight, 1);
 
-    ControlDrawings::drawComboIcon (g, { 9.0f, 6.0f + rh, iw - vw, ih - rh }, visualType,
+    ControlDrawings::drawComboIcon (g, layout.iconArea, visualType,
                                     parameter != nullptr ? parameter->getParameterID() : juce::String(),
                                     getChoiceIndex());
 }

@@ -24,6 +24,19 @@ public:
         without a parameter. */
     int getChoiceIndex() const;
 
+    /** Where a card's parts go in a control of the given size: the label along the top, the
+        choice's text in a column at the right below it, the icon left of that. */
+    struct CardLayout
+    {
+        juce::Rectangle<float> card;
+        juce::Rectangle<int> labelArea;
+        juce::Rectangle<int> choiceArea;
+        juce::Rectangle<float> iconArea;
+    };
+
+    static CardLayout cardLayout (int width, int height) noexcept;
+    CardLayout getCardLayout() const noexcept { return cardLayout (getWidth(), getHeight()); }
+
 private:
     juce::ComboBox comboBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;

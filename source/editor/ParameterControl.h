@@ -17,6 +17,7 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
 
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    const juce::String& getLabel() const noexcept { return label; }
 
 protected:
     ParameterControl (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,

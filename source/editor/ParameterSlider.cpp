@@ -114,11 +114,15 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
             // black, so the value gets the label's backdrop too.
             const juce::Rectangle<float> backdrop { 6.0f, ty - 1.0f, tw + 6.0f, rh + 2.0f };
 
-            // Keys that show only as a sliver around the backdrop read as noise, not as a keyboard:
-            // such a card holds its text alone.
-            constexpr float minKeysBelowText = 4.0f;
+            // The keys read as keys only where enough of them shows below the text: the black keys
+            // ending visibly above the white ones, with white below them. The black keys cover the
+            // top 58 % of the keys, so 12 points of white keys below the backdrop leave about 3 of
+            // black keys and 9 of white under them. Less reads as noise, not as a keyboard: such a
+            // card holds its text alone.
+            constexpr float minKeysBelowText = 12.0f;
+            const auto whiteKeysBottom = keys.getBottom() - 1.0f;   // the keys leave 1 point at the bottom
 
-            if (keys.getBottom() - backdrop.getBottom() >= minKeysBelowText)
+            if (whiteKeysBottom - backdrop.getBottom() >= minKeysBelowText)
             {
                 layout.keyboardBehindText = true;
                 layout.visualArea = keys;

@@ -9,6 +9,14 @@ namespace
 constexpr float arrowAreaWidth = 42.0f;
 constexpr float cornerRadius = 7.0f;
 
+/** The plate that holds the text: the strip between the arrows' areas, 8 in from every side. */
+juce::Rectangle<float> plateArea (float w, float h)
+{
+    const auto leftWidth = juce::jmin (w, arrowAreaWidth);
+    const auto rightWidth = juce::jmin (w - leftWidth, arrowAreaWidth);
+    return { leftWidth + 8.0f, 8.0f, juce::jmax (0.0f, w - leftWidth - rightWidth - 16.0f), juce::jmax (0.0f, h - 16.0f) };
+}
+
 /** The distinct categories of the factory table, each where it first occurs, sorted ignoring case. */
 juce::StringArray factoryCategories()
 {
@@ -175,9 +183,7 @@ void PresetBrowser::paint (juce::Graphics& g)
 
     const auto leftWidth = juce::jmin (w, arrowAreaWidth);
     const auto rightWidth = juce::jmin (w - leftWidth, arrowAreaWidth);
-    const juce::Rectangle<float> plate (leftWidth + 8.0f, 8.0f,
-                                        juce::jmax (0.0f, w - leftWidth - rightWidth - 16.0f),
-                                        juce::jmax (0.0f, h - 16.0f));
+    const auto plate = plateArea (w, h);
 
     // At the smallest window size the arrows take the whole width; an empty plate's outline would
     // otherwise show as a stray line beside the right arrow.
@@ -193,26 +199,35 @@ void PresetBrowser::paint (juce::Graphics& g)
     drawChevron (g, { w - rightWidth + 5.0f, 8.0f, juce::jmax (0.0f, rightWidth - 10.0f), juce::jmax (0.0f, h - 16.0f) }, false);
 
     const auto current = processorRef.presetManager.getCurrentPreset();
-
-    juce::Rectangle<int> text (juce::roundToInt (leftWidth + 8.0f) + 12, 14,
-                               juce::jmax (0, juce::roundToInt (plate.getWidth()) - 24),
-                               juce::jmax (0, juce::roundToInt (plate.getHeight()) - 12));
-
-    const auto categoryRow = text.removeFromTop (juce::jmin (text.getHeight(), 16));
-    const auto nameRow = text.removeFromTop (juce::jmin (text.getHeight(), 25));
-    const auto descriptionRow = text;
+    const auto rows = textRows (getWidth(), getHeight());
 
     g.setFont (juce::FontOptions (11.5f, juce::Font::bold));
     g.setColour (EditorPalette::highlightText.forTheme (activeLightTheme));
-    g.drawFittedText (current.currentCategory.toUpperCase(), categoryRow, juce::Justification::centredLeft, 1);
+    g.drawFittedText (current.currentCategory.toUpperCase(), rows.category, juce::Justification::centredLeft, 1);
 
     g.setFont (juce::FontOptions (17.0f, juce::Font::bold));
     g.setColour (EditorPalette::text.forTheme (activeLightTheme));
-    g.drawFittedText (current.currentPresetName, nameRow, juce::Justification::centredLeft, 1);
+    g.drawFittedText (current.currentPresetName, rows.name, juce::Justification::centredLeft, 1);
 
     g.setFont (juce::FontOptions (11.5f, juce::Font::plain));
     g.setColour (EditorPalette::mutedText.forTheme (activeLightTheme));
-    g.drawFittedText (current.currentDescription, descriptionRow, juce::Justification::centredLeft, 2);
+    g.drawFittedText (current.currentDescription, rows.description, juce::Justification::centredLeft, 2);
+}
+
+PresetBrowser::TextRows PresetBrowser::textRows (int width, int height) noexcept
+{
+    const auto plate = plateArea ((float) width, (float) height);
+
+    // The plate rounded to whole pixels, less 12 at each side and 6 at top and bottom.
+    juce::Rectangle<int> text (juce::roundToInt (plate.getX()) + 12, 14,
+                               juce::jmax (0, juce::roundToInt (plate.getWidth()) - 24),
+                               juce::jmax (0, juce::roundToInt (plate.getHeight()) - 12));
+
+    TextRows rows;
+    rows.category = text.removeFromTop (juce::jmin (text.getHeight(), 16));
+    rows.name = text.removeFromTop (juce::jmin (text.getHeight(), 25));
+    rows.description = text;
+    return rows;
 }
 
 void drawChevron (juce::Graphics& g, juce::Rectangle<float> area, bool pointsLeft)

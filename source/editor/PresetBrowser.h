@@ -34,6 +34,15 @@ public:
     static int previousFactoryIndex (int currentIndex, int count) noexcept;
     static int nextFactoryIndex (int currentIndex, int count) noexcept;
 
+    /** The rows of the text block on the browser's plate, from the top: the category, the preset's
+        name and its description (which gets no height at the browser's usual 56). */
+    struct TextRows
+    {
+        juce::Rectangle<int> category, name, description;
+    };
+
+    static TextRows textRows (int width, int height) noexcept;
+
     /** Width of the click areas at each end; the arrows are drawn in narrower areas. */
     static constexpr int arrowClickWidth = 48;
 

@@ -72,6 +72,11 @@ WaveformDisplay::~WaveformDisplay()
     stopTimer();
 }
 
+juce::String WaveformDisplay::getViewCaption (int view)
+{
+    return juce::isPositiveAndBelow (view, 3) ? tabCaptions[view] : "";
+}
+
 void WaveformDisplay::timerCallback()
 {
     // The BUILD view changes only with its parameters (a new view, size or theme repaints by

@@ -31,6 +31,9 @@ public:
     /** The view shown: 0 "BUILD", 1 "OUTPUT", 2 "SPECTRUM". */
     int getViewMode() const noexcept { return viewMode; }
 
+    /** The caption of a view's tab, by which the learner (and the quick tour) names it. */
+    static juce::String getViewCaption (int view);
+
     /** The part of the display that its paint covers with opaque colour (the plot inside its
         rounded corners): what lies behind it is never seen. */
     juce::Rectangle<int> getOpaqueArea() const;

@@ -92,7 +92,7 @@ TEST (BrandTitle, StripHeightImagePlacementAndTagLine)
             EXPECT_FLOAT_EQ (text[0].font.getHeight(), 11.5f);
             EXPECT_TRUE (text[0].font.isBold());
             ASSERT_TRUE (text[0].fill.isColour());
-            EXPECT_EQ (text[0].fill.colour.getARGB(), theme == Theme::light ? 0xb8262827u : 0xeb91a7c2u);
+            EXPECT_EQ (text[0].fill.colour.getARGB(), theme == Theme::light ? 0xb8141514u : 0xeb91a7c2u);
         }
     }
 

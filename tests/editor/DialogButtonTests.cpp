@@ -1,5 +1,5 @@
-// A dialog's default button, the one Return presses, stands out from the others in both themes
-// and keeps its text legible.
+// A dialog's default button, the one Return presses, stands out from the others in both themes,
+// by more than its hue, and keeps its text legible.
 
 #include "ComponentImage.h"
 #include "WcagContrast.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -58,6 +59,7 @@ TEST (DialogDefaultButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLe
             int defaults = 0;
             juce::Colour otherBody, otherRing;
             juce::Colour defaultBody, defaultRing;
+            double otherRingContrast = 0.0, defaultRingContrast = 0.0;
 
             for (int i = 0; i < window->getNumButtons(); ++i)
             {
@@ -70,15 +72,25 @@ TEST (DialogDefaultButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLe
                 const auto ring = image.getPixelAt (bounds.getX() + 1, bounds.getCentreY());
                 const auto body = image.getPixelAt (bounds.getX() + 10, bounds.getY() + 5);
 
+                // The ring as drawn against the dialog around the button: its strongest pixel
+                // across the left edge, half-covered ones included.
+                const auto dialogBody = image.getPixelAt (bounds.getX() - 3, bounds.getCentreY());
+                double ringContrast = 1.0;
+                for (int x = bounds.getX(); x < bounds.getX() + 3; ++x)
+                    for (int y = bounds.getCentreY() - 2; y <= bounds.getCentreY() + 2; ++y)
+                        ringContrast = std::max (ringContrast, WcagContrast::ratio (image.getPixelAt (x, y), dialogBody));
+
                 if (isDefault)
                 {
                     ++defaults;
                     defaultBody = body;
                     defaultRing = ring;
+                    defaultRingContrast = ringContrast;
 
+                    // Its text at the contrast small text asks for, on every part of its fill.
                     const auto text = button->findColour (juce::TextButton::textColourOffId);
                     for (auto pixel : bodyPixels (image, bounds))
-                        ASSERT_GE (WcagContrast::ratio (text, pixel), WcagContrast::minimumForText) << pixel.toDisplayString (true);
+                        ASSERT_GE (WcagContrast::ratio (text, pixel), 7.0) << pixel.toDisplayString (true);
                 }
                 else
                 {
@@ -89,14 +101,20 @@ TEST (DialogDefaultButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLe
                     }
                     otherBody = body;
                     otherRing = ring;
+                    otherRingContrast = ringContrast;
                 }
             }
 
             ASSERT_EQ (defaults, 1);
             ASSERT_FALSE (otherBody.isTransparent());
-            // The default's ring is the accent's, plainly nearer it than the others' rings, and its
-            // fill is tinted away from theirs.
-            EXPECT_LT (distance (defaultRing, accent) + 60, distance (otherRing, accent))
+
+            // The default's ring is of the accent's hue (a shade of it, deep enough to stand out on
+            // a light dialog). It stands at 3:1 against the dialog, the contrast a state's visual
+            // boundary needs, so it reads without colour vision, and plainly more than the others'
+            // rings. Its fill is tinted away from theirs.
+            EXPECT_NEAR (defaultRing.getHue(), accent.getHue(), 0.03f) << defaultRing.toDisplayString (true);
+            EXPECT_GE (defaultRingContrast, 3.0) << defaultRing.toDisplayString (true);
+            EXPECT_GT (defaultRingContrast, otherRingContrast + 1.0)
                 << defaultRing.toDisplayString (true) << " / " << otherRing.toDisplayString (true);
             EXPECT_GT (distance (defaultBody, otherBody), 30)
                 << defaultBody.toDisplayString (true) << " / " << otherBody.toDisplayString (true);

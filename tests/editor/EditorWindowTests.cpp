@@ -371,12 +371,12 @@ TEST_F (EditorWindowTest, ThemeParameterIsFollowedWithinOneTickWithoutNewLayout)
 
     EXPECT_TRUE (activeLightTheme);
     EXPECT_EQ (lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId), juce::Colour (0xffeef1f5));
-    EXPECT_EQ (lookAndFeel.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff3e4654));
+    EXPECT_EQ (lookAndFeel.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff363d49));
     EXPECT_TRUE (Access::waveformDisplay (e).lightTheme);
     EXPECT_EQ (button.getButtonText(), "Dark");
     EXPECT_EQ (button.getTooltip(), "Switch to the dark plasma UI.");
     EXPECT_TRUE (button.getToggleState());
-    EXPECT_EQ (Access::footerLink (e).findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xff3c454f));
+    EXPECT_EQ (Access::footerLink (e).findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xff1f2329));
     EXPECT_EQ (Access::lastLogoTheme (e), 1);
     EXPECT_LT (logoBrightness(), 0.4f);  // the dark rendition on the light theme
     EXPECT_EQ (Access::brandTitle (e).getBounds(), juce::Rectangle<int> (1, 2, 3, 4));

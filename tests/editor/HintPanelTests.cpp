@@ -506,7 +506,7 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
                 EXPECT_GT (label.area.getY(), keyboard.getBottom() - 12.0f);
                 EXPECT_LE (label.area.getBottom(), keyboard.getBottom());
                 EXPECT_FLOAT_EQ (label.font.getHeight(), 9.0f);
-                const auto labelAlpha = isSelected ? 0xf2 : 0x9e;
+                const auto labelAlpha = isSelected ? 0xf2 : (light ? 0xb4 : 0x9e);
                 EXPECT_EQ (label.fill.colour.getAlpha(), labelAlpha);
             }
         }

@@ -48,8 +48,8 @@ TEST (BasicLookAndFeel, ColourIdsFollowTheThemeAndLeaveOthersAsTheBaseSetThem)
         { juce::ComboBox::textColourId, 0xfff2fbff, 0xff3e4654 },
         { juce::ComboBox::outlineColourId, 0x802fc7ff, 0x6b34b8ff },
         { juce::TextButton::buttonColourId, 0xff070a10, 0xffeceff3 },
-        { juce::TextButton::textColourOffId, 0xfff2fbff, 0xff3e4654 },
-        { juce::TextButton::textColourOnId, 0xfff2fbff, 0xff3e4654 },
+        { juce::TextButton::textColourOffId, 0xfff2fbff, 0xff363d49 },
+        { juce::TextButton::textColourOnId, 0xfff2fbff, 0xff363d49 },
         { juce::ToggleButton::textColourId, 0xfff2fbff, 0xff3e4654 },
         { juce::Slider::thumbColourId, 0xff2fc7ff, 0xff34b8ff },
         { juce::Slider::trackColourId, 0xad2fc7ff, 0xad34b8ff },
@@ -107,10 +107,10 @@ TEST (BasicLookAndFeel, ButtonBackgroundFollowsTheStateTable)
         { true,  false, true,  false, 0xfffbfcff, 0xffd4dae4, 0x618a92a0 },
         { true,  false, false, true,  0xffd4dae4, 0xffd4dae4, 0x618a92a0 },
         { true,  false, true,  true,  0xffd5dbe5, 0xffd4dae4, 0x618a92a0 },
-        { true,  true,  false, false, 0xcde2f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  false, true,  0xcde2f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  true,  false, 0xcde3f3ff, 0xcbd1ddd7, 0xd934b8ff },
-        { true,  true,  true,  true,  0xcde3f3ff, 0xcbd1ddd7, 0xd934b8ff },
+        { true,  true,  false, false, 0xcde2f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  false, true,  0xcde2f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  true,  false, 0xcde3f3ff, 0xcbd1ddd7, 0xff0071ad },
+        { true,  true,  true,  true,  0xcde3f3ff, 0xcbd1ddd7, 0xff0071ad },
     };
 
     BasicLookAndFeel laf;
@@ -151,10 +151,10 @@ TEST (BasicLookAndFeel, ButtonBackgroundFollowsTheStateTable)
         for (const auto& op : { fills[0], fills[1], outlines[0] })
             EXPECT_FLOAT_EQ (op.cornerSize, 7.0f);
 
-        // The button's text is JUCE's, in the theme's text colour whatever the toggle state.
+        // The button's text is JUCE's, in the theme's button text colour whatever the toggle state.
         button.setLookAndFeel (&laf);
         EXPECT_EQ (argb (button.findColour (c.on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)),
-                   c.light ? 0xff3e4654u : 0xfff2fbffu);
+                   c.light ? 0xff363d49u : 0xfff2fbffu);
         button.setLookAndFeel (nullptr);
     }
 }
@@ -229,7 +229,7 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
             {
                 ASSERT_FALSE (text.empty());
                 // Off, the light theme's ink is darker, so that the softened text still reads.
-                const auto textColour = c.on ? (light ? 0xf53e4654u : 0xf5f2fbffu) : (light ? 0xb8282d36u : 0xb8f2fbffu);
+                const auto textColour = c.on ? (light ? 0xf53e4654u : 0xf5f2fbffu) : (light ? 0xb8161a20u : 0xb8f2fbffu);
                 EXPECT_EQ (solidColour (text[0].fill), textColour);
                 EXPECT_FLOAT_EQ (text[0].font.getHeight(), 13.0f);
                 EXPECT_TRUE (text[0].font.isBold());
