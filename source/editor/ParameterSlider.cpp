@@ -116,10 +116,10 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
 
             // The keys read as keys only where enough of them shows below the text: the black keys
             // ending visibly above the white ones, with white below them. The black keys cover the
-            // top 58 % of the keys, so 12 points of white keys below the backdrop leave about 3 of
-            // black keys and 9 of white under them. Less reads as noise, not as a keyboard: such a
-            // card holds its text alone.
-            constexpr float minKeysBelowText = 12.0f;
+            // top 56 % of the keys, so 16 points of white keys below the backdrop leave about 4 of
+            // black keys and 11 of white under them. Less (the tips of the black keys over a thin
+            // white band) reads as noise, not as a keyboard: such a card holds its text alone.
+            constexpr float minKeysBelowText = 16.0f;
             const auto whiteKeysBottom = keys.getBottom() - 1.0f;   // the keys leave 1 point at the bottom
 
             if (whiteKeysBottom - backdrop.getBottom() >= minKeysBelowText)

@@ -17,8 +17,8 @@ TEST_F (ParameterControls, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
     setPlain ("osc1.fine", 0.0f);
     ParameterSlider octave (processor.apvts, "osc1.octave", "Octave", "Hint", ControlVisualType::pitch, {});
     ParameterSlider fine (processor.apvts, "osc1.fine", "Fine", "Hint", ControlVisualType::pitch, {});
-    octave.setSize (166, 58);
-    fine.setSize (166, 58);
+    octave.setSize (166, 62);
+    fine.setSize (166, 62);
 
     for (auto theme : { Theme::dark, Theme::light })
     {
@@ -26,7 +26,7 @@ TEST_F (ParameterControls, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
         const bool light = theme == Theme::light;
         const auto card = over (backdrop, light ? 0xddfbfcff : 0xeb03070d);
 
-        // Keyboard area (9, 7, 148, 24): keys start at y 8 and are 22 high, 14.8 wide.
+        // Keyboard area (9, 7, 148, 28): keys start at y 8 and are 26 high, 14.8 wide.
         const auto image = ComponentImage::render (octave, theme, backdrop);
         EXPECT_TRUE (ComponentImage::pixelNear (image, 15, 27, juce::Colour (light ? 0xffedf3f8 : 0xff20283b), 8));
         EXPECT_TRUE (ComponentImage::pixelNear (image, 24, 19, juce::Colour (light ? 0xff8893a2 : 0xff05070d), 8));
@@ -106,23 +106,23 @@ KeysSeen readKeys (ParameterSlider& card, Theme theme, int whiteKeys)
 
 TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
 {
-    // A keyboard card shows its keys only where they read as keys below its text: at least 12
+    // A keyboard card shows its keys only where they read as keys below its text: at least 16
     // points of white keys below the text row, the black keys ending well above the white ones.
     // Otherwise it holds its text alone, with nothing of the keys around it. The Octave and
     // Semitone cards of the editor at every size, hints on and off, and cards at the threshold:
-    // 58 points high shows 12 points of keys below the text, 57 would show 11.
+    // 62 points high shows 16 points of keys below the text, 61 would show 15.
     struct Case { int percent; bool hints; int height; bool keys; };
     const Case cases[] = {
         { 85, true, 0, false },  { 85, false, 0, false },
         { 90, true, 0, false },  { 90, false, 0, false },
         { 95, true, 0, false },  { 95, false, 0, false },
         { 100, true, 0, false }, { 100, false, 0, false },
-        { 105, true, 0, false }, { 105, false, 0, true },
+        { 105, true, 0, false }, { 105, false, 0, false },
         { 110, true, 0, true },  { 110, false, 0, true },
         { 115, true, 0, true },  { 115, false, 0, true },
         { 120, true, 0, true },  { 120, false, 0, true },
         { 125, true, 0, true },  { 125, false, 0, true },
-        { 0, true, 58, true },   { 0, true, 57, false },   { 0, true, 44, false },
+        { 0, true, 62, true },   { 0, true, 61, false },   { 0, true, 44, false },
     };
 
     // At their highest values, so the highlight and marker stand at the right end, off the keys read.
@@ -166,8 +166,8 @@ TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
 
                 if (c.keys)
                 {
-                    EXPECT_GE (seen.whiteRows, 12);
-                    EXPECT_GE (seen.blackRows, 2);
+                    EXPECT_GE (seen.whiteRows, 16);
+                    EXPECT_GE (seen.blackRows, 4);
                     EXPECT_GE (seen.whiteRowsUnderBlack, 3);
                     EXPECT_LT (seen.blackRows + 3, seen.whiteRows);
                 }
