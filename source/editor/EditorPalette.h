@@ -71,6 +71,7 @@ namespace EditorPalette
 
     /** The plate of a control card and of the preset browser, over a glass card. */
     inline constexpr ThemedColour cardFill { 0xeb03070d, 0xddfbfcff };
+    inline constexpr ThemedColour cardOutline { 0x5c2fc7ff, 0x4c32b9ff };
 
     /** Behind the label and value of a card whose keyboard drawing fills it. */
     inline constexpr ThemedColour textBackdrop { 0xcc03070d, 0xbbf9fbff };

@@ -168,7 +168,7 @@ void ParameterSlider::paint (juce::Graphics& g)
 
     g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
     g.fillRoundedRectangle (layout.card, 6.0f);
-    g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+    g.setColour (EditorPalette::cardOutline.forTheme (activeLightTheme));
     g.drawRoundedRectangle (layout.card, 6.0f, 1.0f);
 
     const auto value = parameter != nullptr ? parameter->getValue() : 0.0f;

@@ -191,7 +191,7 @@ void PresetBrowser::paint (juce::Graphics& g)
     {
         g.setColour (EditorPalette::cardFill.forTheme (activeLightTheme));
         g.fillRoundedRectangle (plate, cornerRadius);
-        g.setColour (themeColour (0x5c2fc7ff, 0x4c32b9ff));
+        g.setColour (EditorPalette::cardOutline.forTheme (activeLightTheme));
         g.drawRoundedRectangle (plate, cornerRadius, 1.0f);
     }
 

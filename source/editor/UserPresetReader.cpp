@@ -93,12 +93,7 @@ bool load (PresetManager& manager, const juce::File& file)
     if (contents.result != ReadResult::read)
         return false;
 
-    const auto xml = XmlReader::parse (contents.bytes.getData(), contents.bytes.getSize(), (size_t) maxFileBytes);
-
-    if (xml == nullptr)
-        return false;
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = XmlReader::parseTree (contents.bytes.getData(), contents.bytes.getSize(), (size_t) maxFileBytes);
 
     if (! tree.isValid() || ! tree.hasType (PresetManager::presetFileRoot))
         return false;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <vector>
 
 namespace
 {
@@ -31,21 +29,21 @@ constexpr const char* parameterValueProperty = "value";
 
 /** juce::AudioProcessor::getXmlFromBinary's block layout (the magic number, the text's length, the
     text), with the text read by the bounded reader instead of JUCE's recursive parser: a host's
-    state block is outside input. */
-std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
+    state block is outside input. An invalid tree when the block holds no document the reader takes. */
+juce::ValueTree treeFromBinary (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
-        return nullptr;
+        return {};
 
     const auto stringLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
     if (stringLength <= 0)
-        return nullptr;
+        return {};
 
-    return XmlReader::parse (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, stringLength),
-                             maxStateTextBytes);
+    return XmlReader::parseTree (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, stringLength),
+                                 maxStateTextBytes);
 }
 
 /** A restored state may hold the launch count as any number or text: it is read wide and limited,
@@ -365,23 +363,15 @@ juce::ValueTree MoraventAudioProcessor::cleanParameterState (const juce::ValueTr
             clean.setProperty (name, readLaunchCount (stored), nullptr);
     }
 
-    std::map<juce::String, int> decidingChild;
-
-    for (int i = 0; i < restored.getNumChildren(); ++i)
-        if (const auto id = restored.getChild (i).getProperty (parameterIdProperty).toString(); apvts.getParameter (id) != nullptr)
-            decidingChild[id] = i;
-
-    // Kept in the restored tree's order, so a state saved again reads as it was written.
-    std::vector<int> kept;
-    for (const auto& [id, index] : decidingChild)
-        kept.push_back (index);
-
-    std::sort (kept.begin(), kept.end());
-
-    for (const auto index : kept)
+    for (const auto& child : restored)
     {
-        const auto child = restored.getChild (index);
         const auto id = child.getProperty (parameterIdProperty).toString();
+
+        if (apvts.getParameter (id) == nullptr)
+            continue;
+
+        // A later child with the same id replaces the earlier one, as it would in JUCE's reading.
+        clean.removeChild (clean.getChildWithProperty (parameterIdProperty, id), nullptr);
 
         juce::ValueTree parameter (parameterChildType);
         parameter.setProperty (parameterIdProperty, id, nullptr);
@@ -412,11 +402,7 @@ void MoraventAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     DebugLog::write ("setStateInformation bytes=" + juce::String (sizeInBytes));
 
-    const auto xml = xmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
-        return;
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = treeFromBinary (data, sizeInBytes);
     if (! tree.isValid())
         return;
 

@@ -60,7 +60,6 @@ public:
     static constexpr const char* presetFileParameterValue = "value";
 
     void saveCurrentAsUserPreset();
-
     void deleteCurrentUserPreset();
 
     /** A consistent copy of the current-preset fields. The host may ask for the saved state on a

@@ -315,4 +315,10 @@ std::unique_ptr<juce::XmlElement> parse (const void* utf8Text, size_t numBytes, 
     TreeBuilder builder (parser.get());
     return builder.parse (withForbiddenReferencesReplaced (bytes, numBytes));
 }
+
+juce::ValueTree parseTree (const void* utf8Text, size_t numBytes, size_t maxBytes)
+{
+    const auto xml = parse (utf8Text, numBytes, maxBytes);
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -44,4 +45,10 @@ namespace XmlReader
         U+FFFE, U+FFFF) as a character reference such as "&#1;", which no XML parser accepts: every
         reference to a character outside XML's range is read as U+FFFD, so such a file still loads. */
     std::unique_ptr<juce::XmlElement> parse (const void* utf8Text, size_t numBytes, size_t maxBytes);
+
+    /** The document as a juce::ValueTree, for the plug-in's state and its preset files: the text is
+        read by parse() before juce::ValueTree::fromXml sees it, since fromXml decodes a "base64:"
+        attribute at whatever size it declares and parse() refuses those. An invalid tree wherever
+        parse() gives null. */
+    juce::ValueTree parseTree (const void* utf8Text, size_t numBytes, size_t maxBytes);
 }
