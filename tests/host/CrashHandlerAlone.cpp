@@ -19,7 +19,7 @@ void noteTheReport()
 extern "C" __attribute__ ((visibility ("default"))) void* crashHandlerAloneCreate (int noteFile)
 {
     reportNoteFile = noteFile;
-    return new CrashHandler::Instance (noteTheReport);
+    return new CrashHandler::Instance (noteTheReport, nullptr);
 }
 
 extern "C" __attribute__ ((visibility ("default"))) void crashHandlerAloneRelease (void* instance)
