@@ -34,11 +34,11 @@ namespace CrashHandler
     using LogWriter = void (*) (const char* line);
 
     /** The room, below the handler's own frame, that writing the report may take on a signal stack
-        the host gave the thread: about 3.2 KiB measured (the stack walk and the symbol lookup take
+        the host gave the thread: about 3.5 KiB measured (the stack walk and the symbol lookup take
         most of it), with a margin. With less room left, no report is written and the signal goes on
-        at once. So the report fits on a classic 8 KiB signal stack beside the kernel's frame, which
-        takes up to 3.3 KiB on a processor with AVX-512. */
-    constexpr std::size_t reportStackBytes = 4 * 1024;
+        at once. So the report fits on a classic 8 KiB signal stack beside the kernel's frame, about
+        2.9 KiB on a processor with AVX-512. */
+    constexpr std::size_t reportStackBytes = 4608;
 
     /** Held by every processor: each one installs the handlers wherever theirs is not the one on
         top; the last one puts back what was installed before them wherever theirs is still the one

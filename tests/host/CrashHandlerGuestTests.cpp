@@ -397,6 +397,30 @@ int runHostWithAMaskedHandler (bool crashThePlugIn)
     return 3;
 }
 
+//------------------------------------------------------------------------------
+/** Each processor made over a handling that no install of ours stood on before (the host's handler,
+    each time with a mask of its own, put back over ours), all kept alive: each takes an install. */
+int runHostThatCoversOursWithNewHandlings (int numProcessors)
+{
+    RawHostModule module;
+    if (! module.open())
+        return 1;
+
+    for (int i = 0; i < numProcessors; ++i)
+    {
+        struct sigaction action {};
+        action.sa_handler = hostPlainHandler;
+        ::sigemptyset (&action.sa_mask);
+        ::sigaddset (&action.sa_mask, SIGRTMIN + i);
+        installForEveryCrashSignal (action);
+
+        if (module.createAudioComponent() == nullptr)
+            return 1;
+    }
+
+    return 0;
+}
+
 size_t countOf (const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -530,5 +554,28 @@ TEST_F (CrashHandlerGuestTest, TheHostsHandlerRunsWithTheMaskItAskedFor)
         EXPECT_TRUE (ChildProcess::killedBy (status, SIGSEGV)) << ChildProcess::describe (status);
         EXPECT_EQ (notesIn (home), "mask kept, SIGSEGV");
         EXPECT_EQ (countCrashLines (logIn (home)), c.numReports);
+    }
+}
+
+// Installs run out only when each stands on a different handling, every one covered; then the log
+// says so, once, when the processor that found none is made.
+TEST_F (CrashHandlerGuestTest, RunningOutOfInstallsIsLogged)
+{
+    constexpr auto line = " | Crash handler: every install slot is taken, so crashes are not reported for "
+                          "SIGFPE SIGILL SIGSEGV SIGBUS SIGABRT SIGSYS\r\n";
+
+    const struct { int numProcessors; size_t numLines; } cases[] {
+        { 8, 0 },  // as many as there are installs
+        { 9, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.numProcessors << " processors");
+        const auto home = makeChildHome();
+
+        const auto status = runHost (home, [&c] { return runHostThatCoversOursWithNewHandlings (c.numProcessors); });
+        EXPECT_TRUE (ChildProcess::exitedWith (status, 0)) << ChildProcess::describe (status);
+        EXPECT_EQ (countOf (logIn (home), line), c.numLines);
     }
 }
