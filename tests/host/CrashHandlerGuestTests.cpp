@@ -141,6 +141,27 @@ const SequenceCase sequenceCases[] {
           return makeProcessor (module) && pluginHandlerEverywhere() ? 0 : 2;
       },
       "SIGSEGV", 1 },
+
+    // The same with the DAW's handling changed between them (its handler, with a mask of its own):
+    // each processor stands on a different one, so what a released one used must be free again.
+    { "many processors made and released, the DAW's handling changed between them",
+      [] (RawHostModule& module)
+      {
+          for (int round = 0; round < longSession; ++round)
+          {
+              struct sigaction action {};
+              action.sa_handler = hostPlainHandler;
+              ::sigemptyset (&action.sa_mask);
+              ::sigaddset (&action.sa_mask, SIGRTMIN + round);
+              installForEveryCrashSignal (action);
+
+              if (auto* processor = module.createAudioComponent(); processor != nullptr)
+                  processor->release();
+          }
+
+          return makeProcessor (module) && pluginHandlerEverywhere() ? 0 : 2;
+      },
+      "SIGSEGV", 1 },
 };
 
 int runHostWithAnotherPlugIn (Sequence steps)
