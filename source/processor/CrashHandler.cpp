@@ -301,9 +301,10 @@ bool isCrashOfOurs (const void* context) noexcept
     that a host loads late, a thread's first use of such storage allocates, which a signal handler
     cannot do, and reserving it at load time can make loading fail in a host short of that room.
 
-    A handler that a host handler jumps out of never marks its entry free; its thread frees it the
-    next time it looks. An entry counts only while the mark it names, a word in that handler's
-    frame, still holds the value it wrote, above the frame of the handler that looks. */
+    An entry counts only while the mark it names, a word in that handler's frame, still holds the
+    value it wrote, above the frame of the handler that looks. A handler that a host handler jumps
+    out of never frees its entry: its thread frees it once that frame has been written over, and a
+    full table frees the entries of threads that have ended. */
 struct Handling
 {
     std::atomic<pid_t> thread { 0 };  // 0: free
@@ -326,14 +327,6 @@ struct Running
     bool any = false;          // some install of ours is running on this thread
 };
 
-bool isStillRunning (const Handling& handling, std::uintptr_t ownMark) noexcept
-{
-    const auto mark = handling.mark.load();
-    std::uint64_t value = 0;
-
-    return mark > ownMark && readMemory (mark, &value, sizeof (value)) && value == handling.markValue.load();
-}
-
 Running runningOnThisThread (pid_t thread, int signalIndex, size_t install, std::uintptr_t ownMark) noexcept
 {
     Running running;
@@ -343,17 +336,24 @@ Running runningOnThisThread (pid_t thread, int signalIndex, size_t install, std:
         if (handling.thread.load() != thread || ! handling.ready.load())
             continue;
 
-        if (isStillRunning (handling, ownMark))
+        const auto mark = handling.mark.load();
+        std::uint64_t value = 0;
+
+        if (! readMemory (mark, &value, sizeof (value)) || value != handling.markValue.load())
         {
+            // Its frame has been written over: a handler that never returned.
+            handling.ready.store (false);
+            handling.thread.store (0);
+        }
+        else if (mark > ownMark)
+        {
+            // Further up this thread's stack, with its mark intact: it is still running.
             running.any = true;
             running.sameInstall = running.sameInstall
                                || (handling.signalIndex.load() == signalIndex && handling.install.load() == install);
         }
-        else
-        {
-            handling.ready.store (false);
-            handling.thread.store (0);
-        }
+        // Otherwise its mark lies below this frame, where a handler that never returned left it, or on
+        // another stack: it is left alone and not counted.
     }
 
     return running;
@@ -386,7 +386,7 @@ class RunningHandler
 {
 public:
     RunningHandler (pid_t thread, int signalIndex, size_t install, const volatile std::uint64_t& mark) noexcept
-        : handling (claimHandling (thread))
+        : handling (claimHandling (thread)), owner (thread), value (mark)
     {
         if (handling == nullptr)
             return;
@@ -395,13 +395,15 @@ public:
         handling->signalIndex.store (signalIndex);
         handling->install.store (install);
         handling->mark.store (reinterpret_cast<std::uintptr_t> (&mark));
-        handling->markValue.store (mark);
+        handling->markValue.store (value);
         handling->ready.store (true);
     }
 
     ~RunningHandler()
     {
-        if (handling == nullptr)
+        // Freed only while it is still this handler's (nothing else frees an entry whose thread is
+        // alive and whose mark is intact, so it stays so until freed here).
+        if (handling == nullptr || handling->thread.load() != owner || handling->markValue.load() != value)
             return;
 
         handling->ready.store (false);
@@ -413,6 +415,8 @@ public:
 
 private:
     Handling* handling;
+    pid_t owner;
+    std::uint64_t value;
 };
 
 /** A signal handler must leave errno as it found it: the code it interrupts may be about to read it,
