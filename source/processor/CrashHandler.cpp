@@ -462,10 +462,11 @@ bool hasRoomForReport (const void* context) noexcept
     const auto here = reinterpret_cast<std::uintptr_t> (__builtin_frame_address (0));
     const auto bottom = reinterpret_cast<std::uintptr_t> (signalStack.ss_sp);
 
-    // On the thread's own stack there is no bound that can be read here. The main thread's stack
-    // grows as it needs to, up to its limit; another thread's has the fixed size it was made with.
-    // Either way the kernel found room there for its signal frame, so only a fault within a few KiB
-    // of the stack's end, not caused by reaching it, can leave too little for the report.
+    // On the thread's own stack there is no bound that can be read here. Only the main thread's
+    // stack grows as it needs to, up to its limit; another thread's has the fixed size it was made
+    // with, and the report takes its chance there. An overflow of either never reaches this handler
+    // (the kernel finds no room for its signal frame and ends the process), so what is left short
+    // is a fault that came within a few KiB of a thread stack's end without reaching it.
     if (here < bottom || here - bottom >= signalStack.ss_size)
         return true;
 
