@@ -61,6 +61,12 @@ CrashHandler::ReportWriter openLogForCrashReports()
     return DebugLog::writeCrashReport;
 }
 
+/** What the crash handler has to say goes to the log; it says it while a processor is made. */
+void writeCrashHandlerLine (const char* line)
+{
+    DebugLog::write (line);
+}
+
 template <typename Action>
 void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 {
@@ -72,7 +78,7 @@ void forEachSynthVoice (juce::Synthesiser& synth, Action&& action)
 
 MoraventAudioProcessor::MoraventAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      crashHandlerInstance (openLogForCrashReports()),
+      crashHandlerInstance (openLogForCrashReports(), writeCrashHandlerLine),
       apvts (*this, nullptr, parameterStateType, Parameters::createParameterLayout()),
       presetManager (apvts)
 {

@@ -1,6 +1,6 @@
 // The crash handler seen from the host's side: each case is a host in a child process of its own,
 // with crash handling of its own, that loads the built module, creates processors through the
-// factory and crashes (or is sent a crash signal) in its own code.
+// factory and crashes in its own code or in the plug-in's, or is sent a crash signal.
 
 #include "CrashingHost.h"
 #include "RawHostModule.h"
@@ -102,16 +102,24 @@ void queueAbortSignal()
     ::sigqueue (::getpid(), SIGABRT, value);
 }
 
+/** The processor the host made, through which it crashes the plug-in. */
+FUnknown* liveComponent = nullptr;
+
+void crashThePlugIn()
+{
+    RawHostModule::crashInsideThePlugIn (liveComponent, unmappedAddress);
+}
+
 /** The host ignores crash signals; one sent to it with kill must not take the plug-in's handling
-    away, so a fault after it is still reported. */
-void sendAnIgnoredSignalThenFault()
+    away, so a crash of the plug-in after it is still reported. */
+void sendAnIgnoredSignalThenCrashThePlugIn()
 {
     ::kill (::getpid(), SIGSEGV);
 
     if (installedHandler (SIGSEGV) == SIG_IGN)
         std::_Exit (6);
 
-    writeToAnUnmappedAddress();
+    crashThePlugIn();
 }
 
 [[gnu::noinline]] int recurse (int depth)
@@ -142,24 +150,35 @@ struct CrashCase
     void (*crash)();
     int endingSignal;
     const char* hostNote;  // what the host's handler writes; empty when it has none
-    size_t numReports;     // a signal sent to the process is no crash of the plug-in's
+    size_t numReports;     // only a crash of the plug-in's own code is its to report
 };
 
 const CrashCase crashCases[] = {
-    { "plain handler, memory fault",          installPlainHandler,   writeToAnUnmappedAddress, SIGSEGV, "SIGSEGV", 1 },
-    { "siginfo handler, memory fault",        installSiginfoHandler, writeToAnUnmappedAddress, SIGSEGV, "fault address, SIGSEGV", 1 },
-    { "plain handler, abort",                 installPlainHandler,   [] { std::abort(); },     SIGABRT, "SIGABRT", 1 },
-    { "handler that aborts, memory fault",    installHandlerThatAbortsOnAFault, writeToAnUnmappedAddress, SIGABRT, "SIGSEGV, SIGABRT", 1 },
-    { "default action, memory fault",         installDefaultAction,  writeToAnUnmappedAddress, SIGSEGV, "", 1 },
-    { "default action, abort",                installDefaultAction,  [] { std::abort(); },     SIGABRT, "", 1 },
-    { "ignored, memory fault",                installIgnore,         writeToAnUnmappedAddress, SIGSEGV, "", 1 },
-    { "handler on its own stack, overflow",   installSiginfoHandlerOnAlternateStack, overflowTheStack, SIGSEGV, "SIGSEGV", 1 },
-    // The report's stack walk faults again on that stack pointer: the host's handler must get it.
-    { "handler on its own stack, broken stack pointer", installSiginfoHandlerOnAlternateStack, faultWithABrokenStackPointer, SIGSEGV, "SIGSEGV", 1 },
+    // The plug-in's code faults: reported, then the host's handling runs as it would have.
+    { "plain handler, crash of the plug-in",     installPlainHandler,   crashThePlugIn, SIGSEGV, "SIGSEGV", 1 },
+    { "siginfo handler, crash of the plug-in",   installSiginfoHandler, crashThePlugIn, SIGSEGV, "fault address, SIGSEGV", 1 },
+    { "handler that aborts, crash of the plug-in", installHandlerThatAbortsOnAFault, crashThePlugIn, SIGABRT, "SIGSEGV, SIGABRT", 1 },
+    { "default action, crash of the plug-in",    installDefaultAction,  crashThePlugIn, SIGSEGV, "", 1 },
+    { "ignored, crash of the plug-in",           installIgnore,         crashThePlugIn, SIGSEGV, "", 1 },
+    { "handler on its own stack, crash of the plug-in", installSiginfoHandlerOnAlternateStack, crashThePlugIn, SIGSEGV, "fault address, SIGSEGV", 1 },
+    { "ignored, signal sent with kill, then a crash of the plug-in", installIgnore, sendAnIgnoredSignalThenCrashThePlugIn, SIGSEGV, "", 1 },
+
+    // The host's own code faults while a processor lives: none of the plug-in's, so no report.
+    { "plain handler, memory fault",          installPlainHandler,   writeToAnUnmappedAddress, SIGSEGV, "SIGSEGV", 0 },
+    { "siginfo handler, memory fault",        installSiginfoHandler, writeToAnUnmappedAddress, SIGSEGV, "fault address, SIGSEGV", 0 },
+    { "plain handler, abort",                 installPlainHandler,   [] { std::abort(); },     SIGABRT, "SIGABRT", 0 },
+    { "handler that aborts, memory fault",    installHandlerThatAbortsOnAFault, writeToAnUnmappedAddress, SIGABRT, "SIGSEGV, SIGABRT", 0 },
+    { "default action, memory fault",         installDefaultAction,  writeToAnUnmappedAddress, SIGSEGV, "", 0 },
+    { "default action, abort",                installDefaultAction,  [] { std::abort(); },     SIGABRT, "", 0 },
+    { "ignored, memory fault",                installIgnore,         writeToAnUnmappedAddress, SIGSEGV, "", 0 },
+    { "handler on its own stack, overflow",   installSiginfoHandlerOnAlternateStack, overflowTheStack, SIGSEGV, "SIGSEGV", 0 },
+    // Deciding whose crash it is reads the stack: on that stack pointer it must not fault.
+    { "handler on its own stack, broken stack pointer", installSiginfoHandlerOnAlternateStack, faultWithABrokenStackPointer, SIGSEGV, "SIGSEGV", 0 },
+
+    // Signals sent to the process are no crash at all.
     { "siginfo handler, queued signal",       installSiginfoHandler, queueAbortSignal,         SIGABRT, "queued value, SIGABRT", 0 },
     { "plain handler, raised signal",         installPlainHandler,   [] { std::raise (SIGSEGV); }, SIGSEGV, "SIGSEGV", 0 },
     { "default action, signal sent with kill", installDefaultAction, [] { ::kill (::getpid(), SIGBUS); }, SIGBUS, "", 0 },
-    { "ignored, signal sent with kill, then a memory fault", installIgnore, sendAnIgnoredSignalThenFault, SIGSEGV, "", 1 },
 };
 
 /** The host's part of a crashing child: its handling, the module with a live processor, the crash.
@@ -172,7 +191,8 @@ int runCrashingHost (const CrashCase& crashCase)
     crashCase.installHostHandling();
 
     RawHostModule module;
-    if (! module.open() || module.createAudioComponent() == nullptr)
+    liveComponent = module.open() ? module.createAudioComponent() : nullptr;
+    if (liveComponent == nullptr)
         return 1;
 
     crashCase.crash();
@@ -292,10 +312,11 @@ TEST_F (CrashHandlerTest, TheHostsHandlingIsBackOnceItsLastProcessorIsReleased)
     }
 }
 
-// A crash is reported, then the signal goes on to what the host had installed before the plug-in:
-// the host's own handler runs, and the process ends by the signal that crashed it. A signal sent to
-// the process goes on to the host's handling with no report.
-TEST_F (CrashHandlerTest, AHostThatCrashesInItsOwnCodeSeesItsOwnHandling)
+// A crash of the plug-in is reported, then the signal goes on to what the host had installed before
+// the plug-in: the host's own handler runs, and the process ends by the signal that crashed it. A
+// crash of the host's own code, or a signal sent to the process, goes on to the host's handling with
+// no report.
+TEST_F (CrashHandlerTest, ACrashSeesTheHostsHandlingAndOnlyThePlugInsOwnIsReported)
 {
     for (const auto& crashCase : crashCases)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
 
 #include <cstring>
 
@@ -58,6 +59,18 @@ public:
         }
 
         return nullptr;
+    }
+
+    /** Makes the plug-in crash in its own code, as a host with a broken stream would: the
+        component's setState is given a stream pointer that points nowhere, and the plug-in faults
+        at its first use of it, reading there. Returns only when the component was no component. */
+    static void crashInsideThePlugIn (Steinberg::FUnknown* component, void* nowhere)
+    {
+        Steinberg::Vst::IComponent* audioComponent = nullptr;
+
+        if (component != nullptr
+            && component->queryInterface (Steinberg::Vst::IComponent_iid, reinterpret_cast<void**> (&audioComponent)) == Steinberg::kResultOk)
+            audioComponent->setState (static_cast<Steinberg::IBStream*> (nowhere));
     }
 
     void close()
