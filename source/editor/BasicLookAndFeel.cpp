@@ -28,11 +28,6 @@ namespace
 
     constexpr float cornerRadius = 7.0f;
     constexpr float trackCorner = 3.5f;
-
-    // The ring of a button that is on (or that Return presses) marks it by more than its hue: it
-    // stands at 3:1 or more against the surfaces around it. The light theme's accent is far too
-    // pale for that on its light dialogs and header, so the ring there is a darker shade of it.
-    constexpr juce::uint32 lightOnRing = 0xff0071ad;
 }
 
 BasicLookAndFeel::BasicLookAndFeel()
@@ -128,7 +123,7 @@ void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& bu
 
     if (on)
     {
-        g.setColour (lightTheme ? juce::Colour (lightOnRing) : p.accent.withAlpha ((juce::uint8) 0xd9));
+        g.setColour (EditorPalette::onRing.forTheme (lightTheme));
         g.drawRoundedRectangle (body, cornerRadius, 1.6f);
     }
     else

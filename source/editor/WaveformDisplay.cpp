@@ -10,7 +10,7 @@ namespace
 {
     // The lab's panel: a card with rounder corners, a softer shadow and an accent inner rim.
     constexpr CardStyle labCard { 8.0f, 4.0f, { 0x66040910, 0x334b5260 }, EditorPalette::labPanel,
-                                  { 0.75f, 8.0f, 1.1f, { 0x44ffffff, 0xddffffff } },
+                                  { 0.75f, 8.0f, 1.1f, EditorPalette::cardRim },
                                   { 4.0f, 5.0f, 1.0f, { 0x6657f6ff, 0x5921aef4 } } };
 
     constexpr float marginX = 18.0f;
@@ -213,6 +213,7 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
         const auto tab = juce::Rectangle<float> (marginX + (float) i * tabWidth, marginY, tabWidth, tabHeight).reduced (4.0f, 3.0f);
         g.setColour ((selected ? EditorPalette::selectedTabFill : EditorPalette::unselectedTabFill).forTheme (lightTheme));
         g.fillRoundedRectangle (tab, 4.0f);
+
         g.setColour ((selected ? EditorPalette::selectedTab : EditorPalette::unselectedTab).forTheme (lightTheme));
         g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
     }
