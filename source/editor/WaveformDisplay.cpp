@@ -16,6 +16,7 @@ namespace
     constexpr float marginX = 18.0f;
     constexpr float marginY = 14.0f;
     constexpr float maxTabHeight = 34.0f;
+    constexpr float tabRingThickness = 1.6f;
     constexpr float plotCornerRadius = 5.0f;
     constexpr int tabRowBottom = 48;    // clicks at or above this y pick a tab
     constexpr float traceInset = 12.0f; // the trace area inside the plot
@@ -213,6 +214,14 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
         const auto tab = juce::Rectangle<float> (marginX + (float) i * tabWidth, marginY, tabWidth, tabHeight).reduced (4.0f, 3.0f);
         g.setColour ((selected ? EditorPalette::selectedTabFill : EditorPalette::unselectedTabFill).forTheme (lightTheme));
         g.fillRoundedRectangle (tab, 4.0f);
+
+        // The view shown wears the ring of a button that is on: its tint alone is a hue that
+        // greyscale, or a colour-blind eye, cannot tell from its neighbours'.
+        if (selected)
+        {
+            g.setColour (EditorPalette::onRing.forTheme (lightTheme));
+            g.drawRoundedRectangle (tab.reduced (0.5f * tabRingThickness), 4.0f, tabRingThickness);
+        }
 
         g.setColour ((selected ? EditorPalette::selectedTab : EditorPalette::unselectedTab).forTheme (lightTheme));
         g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
