@@ -300,7 +300,7 @@ void BasicLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert
 
     // The card leaves a margin for its shadow, which lifts it off the editor behind it. The shadow
     // is a few widening outlines, cheap enough for the editor's full repaints.
-    const auto body = alert.getLocalBounds().toFloat().withTrimmedTop (4.0f).reduced (8.0f, 0.0f).withTrimmedBottom (10.0f);
+    const auto body = dialogCardArea (alert.getLocalBounds());
     constexpr int shadowSteps = 8;
     for (int i = shadowSteps; i > 0; --i)
     {
@@ -327,6 +327,11 @@ void BasicLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert
 
     textLayout.draw (g, juce::Rectangle<float> (body.getX(), 30.0f, body.getWidth(),
                                                 juce::jmax (0.0f, body.getHeight() - 30.0f)));
+}
+
+juce::Rectangle<float> BasicLookAndFeel::dialogCardArea (juce::Rectangle<int> dialogBounds)
+{
+    return dialogBounds.toFloat().withTrimmedTop (4.0f).reduced (8.0f, 0.0f).withTrimmedBottom (10.0f);
 }
 
 void BasicLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

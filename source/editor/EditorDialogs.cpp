@@ -1,5 +1,6 @@
 #include "EditorDialogs.h"
 
+#include "BasicLookAndFeel.h"
 #include "WebLinks.h"
 
 #include <algorithm>
@@ -16,8 +17,12 @@ namespace EditorDialogs
     static const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     static const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
 
-    // Room between the last line and the buttons, which JUCE places from the window's bottom.
+    // Room below the last line, part of the text's own height.
     constexpr int bottomMargin = 14;
+
+    // From the text's room to the buttons, and from the buttons to the card's border below them.
+    constexpr int textToButtons = 10;
+    constexpr int buttonsToBorder = 16;
 
     DialogDescription aboutBox()
     {
@@ -126,6 +131,25 @@ namespace EditorDialogs
     {
         text.setFont (getLookAndFeel().getAlertWindowMessageFont());
         juce::AlertWindow::lookAndFeelChanged();   // lays the window out around the text's new size
+        placeButtonsOnCard();
+    }
+
+    void DialogWindow::placeButtonsOnCard()
+    {
+        // JUCE puts the buttons' lower edge at 95 % of the window's height: on a short dialog that
+        // is on the card's border, or below it. They go a fixed step below the text instead, and
+        // the window ends a fixed margin below them, whatever its height.
+        auto* first = getButton (0);
+        if (first == nullptr)
+            return;
+
+        const auto buttonsTop = text.getBottom() + textToButtons;
+        const auto cardBottomInset = getHeight() - juce::roundToInt (BasicLookAndFeel::dialogCardArea (getLocalBounds()).getBottom());
+        const auto height = buttonsTop + first->getHeight() + buttonsToBorder + cardBottomInset;
+        setBounds (getBounds().withSizeKeepingCentre (getWidth(), height));
+
+        for (int i = 0; i < getNumButtons(); ++i)
+            getButton (i)->setTopLeftPosition (getButton (i)->getX(), buttonsTop);
     }
 
     std::unique_ptr<DialogWindow> createWindow (const DialogDescription& description)
