@@ -28,11 +28,6 @@ namespace
 
     constexpr float cornerRadius = 7.0f;
     constexpr float trackCorner = 3.5f;
-
-    // The ring of a button that is on (or that Return presses) marks it by more than its hue: it
-    // stands at 3:1 or more against the surfaces around it. The light theme's accent is far too
-    // pale for that on its light dialogs and header, so the ring there is a darker shade of it.
-    constexpr juce::uint32 lightOnRing = 0xff0071ad;
 }
 
 BasicLookAndFeel::BasicLookAndFeel()
@@ -128,7 +123,7 @@ void BasicLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& bu
 
     if (on)
     {
-        g.setColour (lightTheme ? juce::Colour (lightOnRing) : p.accent.withAlpha ((juce::uint8) 0xd9));
+        g.setColour (EditorPalette::onRing.forTheme (lightTheme));
         g.drawRoundedRectangle (body, cornerRadius, 1.6f);
     }
     else
@@ -305,7 +300,7 @@ void BasicLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert
 
     // The card leaves a margin for its shadow, which lifts it off the editor behind it. The shadow
     // is a few widening outlines, cheap enough for the editor's full repaints.
-    const auto body = alert.getLocalBounds().toFloat().withTrimmedTop (4.0f).reduced (8.0f, 0.0f).withTrimmedBottom (10.0f);
+    const auto body = dialogCardArea (alert.getLocalBounds());
     constexpr int shadowSteps = 8;
     for (int i = shadowSteps; i > 0; --i)
     {
@@ -332,6 +327,11 @@ void BasicLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert
 
     textLayout.draw (g, juce::Rectangle<float> (body.getX(), 30.0f, body.getWidth(),
                                                 juce::jmax (0.0f, body.getHeight() - 30.0f)));
+}
+
+juce::Rectangle<float> BasicLookAndFeel::dialogCardArea (juce::Rectangle<int> dialogBounds)
+{
+    return dialogBounds.toFloat().withTrimmedTop (4.0f).reduced (8.0f, 0.0f).withTrimmedBottom (10.0f);
 }
 
 void BasicLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

@@ -43,6 +43,10 @@ public:
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                        juce::TextLayout&) override;
 
+    /** The card a dialog is drawn on, within the dialog's bounds: the margin left around it holds
+        the card's shadow. */
+    static juce::Rectangle<float> dialogCardArea (juce::Rectangle<int> dialogBounds);
+
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
 
 private:

@@ -163,7 +163,7 @@ void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, 
 
     if (kh > 0.0f)
     {
-        g.setColour (themeColour (0xffff4fd8, 0xff9c8cff));
+        g.setColour (EditorPalette::markerPink.forTheme (activeLightTheme));
         g.drawVerticalLine (juce::roundToInt (px), top, top + kh);
     }
 }
@@ -173,7 +173,7 @@ void drawFineTuneMarker (juce::Graphics& g, juce::Rectangle<float> area, float v
     g.setColour (themeColour (0x55ffffff, 0x442d3340));
     g.drawHorizontalLine (juce::roundToInt (area.getCentreY()), area.getX(), area.getRight());
 
-    g.setColour (themeColour (0xffff4fd8, 0xff9c8cff));
+    g.setColour (EditorPalette::markerPink.forTheme (activeLightTheme));
     g.drawVerticalLine (juce::roundToInt (area.getX() + value * area.getWidth()), area.getY(), area.getBottom());
 }
 

@@ -1,5 +1,6 @@
 #include "EditorDialogs.h"
 
+#include "BasicLookAndFeel.h"
 #include "WebLinks.h"
 
 #include <algorithm>
@@ -16,8 +17,12 @@ namespace EditorDialogs
     static const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     static const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
 
-    // Room between the last line and the buttons, which JUCE places from the window's bottom.
+    // Room below the last line, part of the text's own height.
     constexpr int bottomMargin = 14;
+
+    // From the text's room to the buttons, and from the buttons to the card's border below them.
+    constexpr int textToButtons = 10;
+    constexpr int buttonsToBorder = 16;
 
     DialogDescription aboutBox()
     {
@@ -40,15 +45,17 @@ namespace EditorDialogs
                  { "1. Pick a preset (top centre arrows).",
                    "2. Look at the BUILD tab in the visual lab. That is the exact\n"
                    "   wave shape your two oscillators are producing right now.",
+                   // The learner switches the view before being asked to watch the new ones.
+                   "3. Switch the lab to OUTPUT to see what comes out the other end,\n"
+                   "   or SPECTRUM to see the frequency content.",
                    // BUILD draws the oscillators from their settings alone: what the filter does
                    // shows only in the sound, so the learner plays a note and watches the views of it.
-                   "3. Hold a note while you turn the FILTER CUTOFF slider slowly.\n"
+                   "4. Hold a note while you turn the FILTER CUTOFF slider slowly.\n"
                    "   Watch OUTPUT or SPECTRUM reshape. You are seeing subtractive\n"
                    "   synthesis happen in real time.",
-                   "4. Switch the lab to OUTPUT to see what comes out the other end,\n"
-                   "   or SPECTRUM to see the frequency content.",
+                   // The editor's controls are sliders, choices and switches: only Master is a knob.
                    "5. The HINT button (top right) keeps a per-control explanation\n"
-                   "   panel open. Hover any knob to learn what it does.",
+                   "   panel open. Hover any control to learn what it does.",
                    "6. SYNC locks the LFO to your DAW tempo. INIT resets to a clean\n"
                    "   patch. PANIC stops all stuck notes.",
                    "That is the whole synth. Now go play." },
@@ -126,6 +133,25 @@ namespace EditorDialogs
     {
         text.setFont (getLookAndFeel().getAlertWindowMessageFont());
         juce::AlertWindow::lookAndFeelChanged();   // lays the window out around the text's new size
+        placeButtonsOnCard();
+    }
+
+    void DialogWindow::placeButtonsOnCard()
+    {
+        // JUCE puts the buttons' lower edge at 95 % of the window's height: on a short dialog that
+        // is on the card's border, or below it. They go a fixed step below the text instead, and
+        // the window ends a fixed margin below them, whatever its height.
+        auto* first = getButton (0);
+        if (first == nullptr)
+            return;
+
+        const auto buttonsTop = text.getBottom() + textToButtons;
+        const auto cardBottomInset = getHeight() - juce::roundToInt (BasicLookAndFeel::dialogCardArea (getLocalBounds()).getBottom());
+        const auto height = buttonsTop + first->getHeight() + buttonsToBorder + cardBottomInset;
+        setBounds (getBounds().withSizeKeepingCentre (getWidth(), height));
+
+        for (int i = 0; i < getNumButtons(); ++i)
+            getButton (i)->setTopLeftPosition (getButton (i)->getX(), buttonsTop);
     }
 
     std::unique_ptr<DialogWindow> createWindow (const DialogDescription& description)

@@ -74,6 +74,8 @@ namespace EditorDialogs
         void lookAndFeelChanged() override;
 
     private:
+        void placeButtonsOnCard();
+
         DialogText text;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogWindow)

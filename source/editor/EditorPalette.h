@@ -104,4 +104,24 @@ namespace EditorPalette
     inline constexpr ThemedColour selectedTabFill { 0x3357f6ff, 0x3340b8ff };
     inline constexpr ThemedColour unselectedTabFill { 0x11000000, 0x11ffffff };
     inline constexpr ThemedColour plotFill { 0xff050a12, 0xfff9fbfe };
+
+    //==============================================================================
+    // Drawing colours that several paints share
+
+    /** The drawings' accent: the hint picture's frame, its curves and the word mark's fallback
+        gradient (the cards' outline and the section bands are tints of it). */
+    inline constexpr ThemedColour accent { 0xff2fc7ff, 0xff32b9ff };
+
+    /** The marker that shows where a value stands in a drawing: the fine-tune line, the mini
+        keyboard's current key and the hint keyboard's centre. */
+    inline constexpr ThemedColour markerPink { 0xffff4fd8, 0xff9c8cff };
+
+    /** The light outer rim of the glass cards and of the visual lab's panel. */
+    inline constexpr ThemedColour cardRim { 0x44ffffff, 0xddffffff };
+
+    /** The ring of what is chosen: a button that is on, a dialog's default button, the lab's
+        selected view. It stands at 3:1 or more against the surfaces around it, so the choice reads
+        without colour vision; the light theme's accent is far too pale for that, so the ring there
+        is a darker shade of it. */
+    inline constexpr ThemedColour onRing { 0xd92fc7ff, 0xff0071ad };
 }

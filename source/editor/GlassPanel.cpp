@@ -29,7 +29,7 @@ void drawCard (juce::Graphics& g, juce::Rectangle<float> area, const CardStyle& 
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius)
 {
     const CardStyle glass { cornerRadius, 3.0f, { 0xaa000000, 0x2a4b5260 }, EditorPalette::glassBody,
-                            { 0.5f, cornerRadius, 1.0f, { 0x44ffffff, 0xddffffff } },
+                            { 0.5f, cornerRadius, 1.0f, EditorPalette::cardRim },
                             { 3.0f, 5.0f, 1.0f, { 0x7035455d, 0x9ec5ccd7 } } };
     drawCard (g, area, glass, activeLightTheme);
 }
@@ -76,7 +76,7 @@ void BrandTitleComponent::drawTitle (juce::Graphics& g, int width, int height, c
         g.setColour (themeColour (0x99000000, 0x55ffffff));
         g.drawFittedText ("Orbelune", { 2, 3, W, Lr }, juce::Justification::centredLeft, 1);
 
-        juce::ColourGradient gradient (themeColour (0xff2fc7ff, 0xff32b9ff), 0.0f, 0.0f,
+        juce::ColourGradient gradient (EditorPalette::accent.forTheme (activeLightTheme), 0.0f, 0.0f,
                                        themeColour (0xff7864ff, 0xffd8ff8a), w, strip, false);
         gradient.addColour (0.45, themeColour (0xffffffff, 0xff4b5360));
         g.setGradientFill (gradient);

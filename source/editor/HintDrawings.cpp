@@ -11,9 +11,9 @@ namespace
 {
     juce::Colour textColour()       { return EditorPalette::text.forTheme (activeLightTheme); }
     juce::Colour mutedColour()      { return themeColour (0xff91a7c2, 0xff8b928f); }
-    juce::Colour accentColour()     { return themeColour (0xff2fc7ff, 0xff32b9ff); }
+    juce::Colour accentColour()     { return EditorPalette::accent.forTheme (activeLightTheme); }
     juce::Colour highlightColour()  { return themeColour (0xff5dffb7, 0xff8a7cff); }
-    juce::Colour pinkColour()       { return themeColour (0xffff4fd8, 0xff9c8cff); }
+    juce::Colour pinkColour()       { return EditorPalette::markerPink.forTheme (activeLightTheme); }
 
     juce::Colour withAlpha (juce::Colour colour, juce::uint8 alpha)
     {

@@ -19,7 +19,7 @@ void HintPanel::paint (juce::Graphics& g)
         const auto box = layout.picture.toFloat();
         g.setColour (EditorPalette::pictureBox.forTheme (activeLightTheme));
         g.fillRoundedRectangle (box, 6.0f);
-        g.setColour (themeColour (0xff2fc7ff, 0xff32b9ff).withAlpha ((juce::uint8) (activeLightTheme ? 0x38 : 0x57)));
+        g.setColour (EditorPalette::accent.forTheme (activeLightTheme).withAlpha ((juce::uint8) (activeLightTheme ? 0x38 : 0x57)));
         g.drawRoundedRectangle (box, 6.0f, 1.0f);
 
         HintDrawings::drawPicture (g, layout, picture, title, value);

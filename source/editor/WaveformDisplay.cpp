@@ -10,12 +10,13 @@ namespace
 {
     // The lab's panel: a card with rounder corners, a softer shadow and an accent inner rim.
     constexpr CardStyle labCard { 8.0f, 4.0f, { 0x66040910, 0x334b5260 }, EditorPalette::labPanel,
-                                  { 0.75f, 8.0f, 1.1f, { 0x44ffffff, 0xddffffff } },
+                                  { 0.75f, 8.0f, 1.1f, EditorPalette::cardRim },
                                   { 4.0f, 5.0f, 1.0f, { 0x6657f6ff, 0x5921aef4 } } };
 
     constexpr float marginX = 18.0f;
     constexpr float marginY = 14.0f;
     constexpr float maxTabHeight = 34.0f;
+    constexpr float tabRingThickness = 1.6f;
     constexpr float plotCornerRadius = 5.0f;
     constexpr int tabRowBottom = 48;    // clicks at or above this y pick a tab
     constexpr float traceInset = 12.0f; // the trace area inside the plot
@@ -213,6 +214,15 @@ void WaveformDisplay::paintBackground (juce::Graphics& g) const
         const auto tab = juce::Rectangle<float> (marginX + (float) i * tabWidth, marginY, tabWidth, tabHeight).reduced (4.0f, 3.0f);
         g.setColour ((selected ? EditorPalette::selectedTabFill : EditorPalette::unselectedTabFill).forTheme (lightTheme));
         g.fillRoundedRectangle (tab, 4.0f);
+
+        // The view shown wears the ring of a button that is on: its tint alone is a hue that
+        // greyscale, or a colour-blind eye, cannot tell from its neighbours'.
+        if (selected)
+        {
+            g.setColour (EditorPalette::onRing.forTheme (lightTheme));
+            g.drawRoundedRectangle (tab.reduced (0.5f * tabRingThickness), 4.0f, tabRingThickness);
+        }
+
         g.setColour ((selected ? EditorPalette::selectedTab : EditorPalette::unselectedTab).forTheme (lightTheme));
         g.drawText (tabCaptions[i], tab.toNearestInt(), juce::Justification::centred, true);
     }

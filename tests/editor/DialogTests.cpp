@@ -65,10 +65,10 @@ TEST (HeaderActionDialogs, QuickTour)
     const juce::StringArray expected {
         "1. Pick a preset (top centre arrows).",
         "2. Look at the BUILD tab in the visual lab. That is the exact\n   wave shape your two oscillators are producing right now.",
-        "3. Hold a note while you turn the FILTER CUTOFF slider slowly.\n   Watch OUTPUT or SPECTRUM reshape. You are seeing subtractive\n"
+        "3. Switch the lab to OUTPUT to see what comes out the other end,\n   or SPECTRUM to see the frequency content.",
+        "4. Hold a note while you turn the FILTER CUTOFF slider slowly.\n   Watch OUTPUT or SPECTRUM reshape. You are seeing subtractive\n"
         "   synthesis happen in real time.",
-        "4. Switch the lab to OUTPUT to see what comes out the other end,\n   or SPECTRUM to see the frequency content.",
-        "5. The HINT button (top right) keeps a per-control explanation\n   panel open. Hover any knob to learn what it does.",
+        "5. The HINT button (top right) keeps a per-control explanation\n   panel open. Hover any control to learn what it does.",
         "6. SYNC locks the LFO to your DAW tempo. INIT resets to a clean\n   patch. PANIC stops all stuck notes.",
         "That is the whole synth. Now go play."
     };

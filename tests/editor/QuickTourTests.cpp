@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -19,7 +20,7 @@ namespace
 {
 using Theme = ComponentImage::Theme;
 
-constexpr int cutoffStep = 2;   // the tour's third paragraph
+constexpr int cutoffStep = 3;   // the tour's fourth paragraph
 
 /** The words the tour writes in capitals, as it names parts of the editor ("BUILD", "HINT"). */
 juce::StringArray capitalisedWords (const juce::String& text)
@@ -233,4 +234,72 @@ TEST (QuickTour, TheCutoffStepSendsTheLearnerToViewsThatChangeWithTheCutoff)
         }
     }
     EXPECT_GT (named, 0);
+}
+
+TEST (QuickTour, TheLearnerSwitchesToAViewBeforeAnyStepAsksToWatchIt)
+{
+    // The lab opens on one view; a step that switches names the views it reaches.
+    QuietProcessor processor;
+    WaveformDisplay lab (processor.scopeBuffer, processor.apvts);
+    std::set<juce::String> reached { WaveformDisplay::getViewCaption (lab.getViewMode()) };
+
+    int watched = 0;
+    for (const auto& step : EditorDialogs::quickTour().paragraphs)
+    {
+        SCOPED_TRACE (step.upToFirstOccurrenceOf ("\n", false, false));
+        for (const auto& view : viewCaptions())
+        {
+            if (! capitalisedWords (step).contains (view))
+                continue;
+
+            if (step.contains ("Switch"))
+            {
+                reached.insert (view);
+            }
+            else if (step.contains ("Watch") || step.contains ("Look at"))
+            {
+                ++watched;
+                EXPECT_EQ (reached.count (view), 1u) << "asks to watch " << view << " before any step switches to it";
+            }
+        }
+    }
+    EXPECT_GE (watched, 3) << "BUILD, OUTPUT and SPECTRUM are each watched";
+}
+
+TEST (QuickTour, AnyThingItSendsTheLearnerToHoverIsOneOfManyOnTheEditor)
+{
+    QuietProcessor processor;
+    MoraventAudioProcessorEditor editor (processor);
+
+    // The kinds of thing on the editor, counted: its cards, and the knobs among their sliders.
+    int controls = 0, knobs = 0;
+    std::function<void (juce::Component&)> count = [&] (juce::Component& c)
+    {
+        controls += dynamic_cast<ParameterControl*> (&c) != nullptr ? 1 : 0;
+        if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+            knobs += slider->isRotary() ? 1 : 0;
+        for (auto* child : c.getChildren())
+            count (*child);
+    };
+    count (editor);
+    ASSERT_EQ (knobs, 1) << "Master is the one knob";
+
+    // "any X": the learner is told there are several X to choose from.
+    const auto tour = EditorDialogs::quickTour().message();
+    int phrases = 0;
+    for (auto at = tour.indexOf ("any "); at >= 0; at = tour.indexOf (at + 1, "any "))
+    {
+        if (at > 0 && ! juce::CharacterFunctions::isWhitespace (tour[at - 1]))
+            continue;   // "many", "company"
+
+        const auto kind = tour.substring (at + 4).upToFirstOccurrenceOf (" ", false, false);
+        ++phrases;
+        if (kind == "control")
+            EXPECT_GT (controls, 1);
+        else if (kind == "knob")
+            EXPECT_GT (knobs, 1) << "\"any knob\", but the editor has " << knobs;
+        else
+            ADD_FAILURE() << "\"any " << kind << "\": a kind of thing this test does not count";
+    }
+    EXPECT_GT (phrases, 0);
 }

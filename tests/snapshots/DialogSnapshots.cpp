@@ -64,8 +64,8 @@ void closeMenus()
 }
 } // namespace
 
-/** The three dialogs over the editor, as they open: centred on it, in its theme. The tour also at the
-    smallest window size, where it has the least room. */
+/** The three dialogs over the editor, as they open: centred on it, in its theme, at the smallest,
+    the default and the largest window size. */
 ORBELUNE_SNAPSHOT ("dialogs")
 {
     struct Dialog
@@ -78,8 +78,13 @@ ORBELUNE_SNAPSHOT ("dialogs")
     const Dialog dialogs[] {
         { "dialog-tour-100", Access::showQuickTour, 100 },
         { "dialog-tour-85", Access::showQuickTour, 85 },
+        { "dialog-tour-125", Access::showQuickTour, 125 },
         { "dialog-about-100", Access::showAboutDialog, 100 },
+        { "dialog-about-85", Access::showAboutDialog, 85 },
+        { "dialog-about-125", Access::showAboutDialog, 125 },
         { "dialog-donation-100", Access::showDonationPrompt, 100 },
+        { "dialog-donation-85", Access::showDonationPrompt, 85 },
+        { "dialog-donation-125", Access::showDonationPrompt, 125 },
     };
 
     WindowSystem::installXErrorHandler();

@@ -30,6 +30,21 @@ namespace ComponentImage
         return image;
     }
 
+    /** Paints only `area` of the component (children included) into an image of that area's size:
+        a part of a large window as it is drawn there, without drawing the rest. */
+    inline juce::Image renderArea (juce::Component& component, Theme theme, juce::Rectangle<int> area,
+                                   juce::Colour background = juce::Colours::transparentBlack)
+    {
+        useTheme (theme);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (background);
+        g.setOrigin (-area.getPosition());
+        component.paintEntireComponent (g, true);
+        return image;
+    }
+
     /** Runs a free drawing function into a fresh image of the given size. */
     template <typename Draw>
     juce::Image draw (int width, int height, Theme theme, Draw&& drawFunction,
