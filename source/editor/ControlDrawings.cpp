@@ -197,16 +197,19 @@ void drawKeyRow (juce::Graphics& g, juce::Rectangle<float> area, float value, in
     if (inner.getWidth() / (float) (steps * keysPerStep) < 3.0f)
         keysPerStep = 1;
 
+    // Steps of several keys (the octaves) are told apart by a gap 1 pixel wider.
+    const auto stepGap = keysPerStep > 1 ? 1 : 0;
     const auto keys = steps * keysPerStep;
-    const auto keyWidth = inner.getWidth() / (float) keys;
+    const auto keyWidth = (inner.getWidth() - (float) (stepGap * (steps - 1))) / (float) keys;
     const auto marked = juce::roundToInt (juce::jlimit (0.0f, 1.0f, value) * (float) (steps - 1));
     const auto edge = [&] (int key) { return juce::roundToInt (inner.getX() + (float) key * keyWidth); };
 
     // Whole pixels, so every gap is one crisp dark line rather than a blur that comes and goes.
     for (int key = 0; key < keys; ++key)
     {
-        const auto left = edge (key);
-        const auto right = key + 1 < keys ? edge (key + 1) - 1 : juce::roundToInt (inner.getRight());
+        const auto shift = stepGap * (key / keysPerStep);
+        const auto left = edge (key) + shift;
+        const auto right = key + 1 < keys ? edge (key + 1) + shift - 1 : juce::roundToInt (inner.getRight());
         const auto colour = key / keysPerStep == marked ? EditorPalette::keyStripMarkedKey : EditorPalette::keyStripKey;
         g.setColour (colour.forTheme (activeLightTheme));
         g.fillRect (left, top, juce::jmax (1, right - left), height);

@@ -32,8 +32,8 @@ namespace ControlDrawings
     void drawKeyStrip (juce::Graphics& g, juce::Rectangle<float> area, float value, const juce::String& label);
 
     /** The one-row keyboard itself: `steps` settings of `keysPerStep` white keys each, separated by
-        dark gaps, the keys of step round (value x (steps - 1)) marked. A step's keys narrower than
-        2 pixels become one key per step. */
+        dark gaps (a pixel wider between steps), the keys of step round (value x (steps - 1))
+        marked. Where the keys would stand less than 3 pixels apart, each step is one key. */
     void drawKeyRow (juce::Graphics& g, juce::Rectangle<float> area, float value, int steps, int keysPerStep);
     void drawFineTuneMarker (juce::Graphics& g, juce::Rectangle<float> area, float value);
     void drawFilterCurve (juce::Graphics& g, juce::Rectangle<float> area, float value);

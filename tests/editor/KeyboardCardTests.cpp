@@ -329,34 +329,36 @@ TEST_F (KeyboardCardStrip, MarksTheKeysOfTheCurrentSetting)
 {
     // The one-row keyboard of a card 175 by 59 (the editor's at 105 % with hints off): Semitone
     // marks one key of 25, one per semitone from -12 to +12; Octave marks the seven keys of one
-    // octave of five, from -2 to +2. The marked keys' centre stands at the setting's place.
-    struct Case { const char* id; const char* label; float plain; int markedKeys; float centre; };
+    // octave of five, from -2 to +2. The marked keys' centre stands at the setting's place. A card
+    // too narrow for keys 3 pixels wide shows one key per octave.
+    struct Case { const char* id; const char* label; float plain; int width, keys, markedKeys; float centre; };
     const Case cases[] = {
-        { "osc1.semitone", "Semitone", -12.0f, 1, 0.5f / 25.0f },
-        { "osc1.semitone", "Semitone", 0.0f, 1, 12.5f / 25.0f },
-        { "osc1.semitone", "Semitone", 7.0f, 1, 19.5f / 25.0f },
-        { "osc1.semitone", "Semitone", 12.0f, 1, 24.5f / 25.0f },
-        { "osc1.octave", "Octave", -2.0f, 7, 0.1f },
-        { "osc1.octave", "Octave", -1.0f, 7, 0.3f },
-        { "osc1.octave", "Octave", 0.0f, 7, 0.5f },
-        { "osc1.octave", "Octave", 2.0f, 7, 0.9f },
+        { "osc1.semitone", "Semitone", -12.0f, 175, 25, 1, 0.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 0.0f, 175, 25, 1, 12.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 7.0f, 175, 25, 1, 19.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 12.0f, 175, 25, 1, 24.5f / 25.0f },
+        { "osc1.octave", "Octave", -2.0f, 175, 35, 7, 0.1f },
+        { "osc1.octave", "Octave", -1.0f, 175, 35, 7, 0.3f },
+        { "osc1.octave", "Octave", 0.0f, 175, 35, 7, 0.5f },
+        { "osc1.octave", "Octave", 2.0f, 175, 35, 7, 0.9f },
+        { "osc1.octave", "Octave", 1.0f, 80, 5, 1, 0.7f },
     };
 
     for (const auto& c : cases)
     {
         setPlain (c.id, c.plain);
         ParameterSlider card (processor.apvts, c.id, c.label, "Hint", ControlVisualType::pitch, {});
-        card.setSize (175, 59);
+        card.setSize (c.width, 59);
         ASSERT_TRUE (card.getCardLayout().keysInStrip);
 
         for (auto theme : { Theme::dark, Theme::light })
         {
-            SCOPED_TRACE (testing::Message() << c.label << " " << c.plain << " " << ComponentImage::themeName (theme));
+            SCOPED_TRACE (testing::Message() << c.label << " " << c.plain << " " << c.width << " wide, " << ComponentImage::themeName (theme));
             const auto strip = readStrip (card, theme);
-            EXPECT_EQ (strip.keys, c.markedKeys == 1 ? 25 : 35);
+            EXPECT_EQ (strip.keys, c.keys);
             EXPECT_EQ (strip.markedKeys, c.markedKeys);
             // Within a third of a key of the key's or the octave's centre.
-            EXPECT_NEAR (strip.markedCentre, c.centre, 1.0f / 3.0f / (float) strip.keys);
+            EXPECT_NEAR (strip.markedCentre, c.centre, 1.0f / 3.0f / (float) c.keys);
             EXPECT_GE (strip.markedAgainstKeys, 3.0);
         }
     }
