@@ -168,6 +168,54 @@ void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, 
     }
 }
 
+void drawKeyStrip (juce::Graphics& g, juce::Rectangle<float> area, float value, const juce::String& label)
+{
+    if (area.getWidth() <= 8.0f || area.getHeight() <= 6.0f)
+        return;
+
+    // The ranges of the two parameters: -2 to +2 octaves, -12 to +12 semitones.
+    if (label == "Octave")
+        drawKeyRow (g, area, value, 5, 7);
+    else if (label == "Semitone")
+        drawKeyRow (g, area, value, 25, 1);
+}
+
+void drawKeyRow (juce::Graphics& g, juce::Rectangle<float> area, float value, int steps, int keysPerStep)
+{
+    if (steps < 1 || keysPerStep < 1)
+        return;
+
+    // The bed shows 1 pixel around the keys and between them: those are the dark gaps that make a
+    // row of keys of it, at any height the strip gets.
+    g.setColour (EditorPalette::keyStripGap.forTheme (activeLightTheme));
+    g.fillRoundedRectangle (area, 2.0f);
+
+    const auto inner = area.reduced (1.0f);
+    const auto top = juce::roundToInt (inner.getY());
+    const auto height = juce::roundToInt (inner.getBottom()) - top;
+
+    if (inner.getWidth() / (float) (steps * keysPerStep) < 3.0f)
+        keysPerStep = 1;
+
+    // Steps of several keys (the octaves) are told apart by a gap 1 pixel wider.
+    const auto stepGap = keysPerStep > 1 ? 1 : 0;
+    const auto keys = steps * keysPerStep;
+    const auto keyWidth = (inner.getWidth() - (float) (stepGap * (steps - 1))) / (float) keys;
+    const auto marked = juce::roundToInt (juce::jlimit (0.0f, 1.0f, value) * (float) (steps - 1));
+    const auto edge = [&] (int key) { return juce::roundToInt (inner.getX() + (float) key * keyWidth); };
+
+    // Whole pixels, so every gap is one crisp dark line rather than a blur that comes and goes.
+    for (int key = 0; key < keys; ++key)
+    {
+        const auto shift = stepGap * (key / keysPerStep);
+        const auto left = edge (key) + shift;
+        const auto right = key + 1 < keys ? edge (key + 1) + shift - 1 : juce::roundToInt (inner.getRight());
+        const auto colour = key / keysPerStep == marked ? EditorPalette::keyStripMarkedKey : EditorPalette::keyStripKey;
+        g.setColour (colour.forTheme (activeLightTheme));
+        g.fillRect (left, top, juce::jmax (1, right - left), height);
+    }
+}
+
 void drawFineTuneMarker (juce::Graphics& g, juce::Rectangle<float> area, float value)
 {
     g.setColour (themeColour (0x55ffffff, 0x442d3340));

@@ -23,6 +23,18 @@ namespace ControlDrawings
     // The single drawings, for the two functions above and for tests.
     void drawLevelBar (juce::Graphics& g, juce::Rectangle<float> area, float value);
     void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, int whiteKeys);
+
+    /** What a keyboard card ("Octave" or "Semitone") draws below its text, as the cards beside it
+        draw theirs, when its keys have no room behind its text: a one-row keyboard. "Semitone"
+        shows one key per semitone step (25, from -12 to +12), "Octave" five octaves of seven white
+        keys each, and the keys of the step the value is on are marked. Draws nothing in an area 8
+        wide or less or 6 high or less, nor for any other label. */
+    void drawKeyStrip (juce::Graphics& g, juce::Rectangle<float> area, float value, const juce::String& label);
+
+    /** The one-row keyboard itself: `steps` settings of `keysPerStep` white keys each, separated by
+        dark gaps (a pixel wider between steps), the keys of step round (value x (steps - 1))
+        marked. Where the keys would stand less than 3 pixels apart, each step is one key. */
+    void drawKeyRow (juce::Graphics& g, juce::Rectangle<float> area, float value, int steps, int keysPerStep);
     void drawFineTuneMarker (juce::Graphics& g, juce::Rectangle<float> area, float value);
     void drawFilterCurve (juce::Graphics& g, juce::Rectangle<float> area, float value);
     void drawEnvelopeShape (juce::Graphics& g, juce::Rectangle<float> area, float value);

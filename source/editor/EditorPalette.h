@@ -90,6 +90,14 @@ namespace EditorPalette
     inline constexpr ThemedColour miniBlackKey { 0xff05070d, 0xff8893a2 };
     inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0x7a32b9ff };
 
+    /** The one-row keyboard a keyboard card draws below its text when its keys have no room behind
+        it: the bed that shows between the keys, the keys, and the keys of the current setting.
+        The marked keys stand 3:1 (WCAG 2) or more from the others, and the keys from the gaps, in
+        both themes. */
+    inline constexpr ThemedColour keyStripGap { 0xff010205, 0xff6b7788 };
+    inline constexpr ThemedColour keyStripKey { 0xff4f5b75, 0xffffffff };
+    inline constexpr ThemedColour keyStripMarkedKey { 0xff2fc7ff, 0xff1c86d1 };
+
     /** The hint keyboard's white keys, top and bottom of their gradient, not selected and selected. */
     inline constexpr ThemedColour whiteKeyTop { 0xff263047, 0xfff7faff };
     inline constexpr ThemedColour whiteKeyBottom { 0xff111827, 0xffd7dee8 };

@@ -118,16 +118,24 @@ ParameterSlider::CardLayout ParameterSlider::cardLayout (int width, int height, 
             // ending visibly above the white ones, with white below them. The black keys cover the
             // top 56 % of the keys, so 16 points of white keys below the backdrop leave about 4 of
             // black keys and 11 of white under them. Less (the tips of the black keys over a thin
-            // white band) reads as noise, not as a keyboard: such a card holds its text alone.
+            // white band) reads as noise, not as a keyboard.
             constexpr float minKeysBelowText = 16.0f;
             const auto whiteKeysBottom = keys.getBottom() - 1.0f;   // the keys leave 1 point at the bottom
 
-            if (whiteKeysBottom - backdrop.getBottom() >= minKeysBelowText)
+            if (whiteKeysBottom - backdrop.getBottom() < minKeysBelowText)
             {
-                layout.keyboardBehindText = true;
-                layout.visualArea = keys;
-                layout.textBackdrop = backdrop;
+                // Such a card looks like the cards beside it (their label font and place), and
+                // draws wherever they draw: a one-row keyboard in their drawing's strip, the
+                // current setting's keys marked. A smaller label over an empty band would look
+                // unfinished next to them.
+                auto plain = cardLayout (width, height, masterKnob, false);
+                plain.keysInStrip = ! plain.compact;
+                return plain;
             }
+
+            layout.keyboardBehindText = true;
+            layout.visualArea = keys;
+            layout.textBackdrop = backdrop;
         }
         else
         {
@@ -190,7 +198,9 @@ void ParameterSlider::paint (juce::Graphics& g)
     g.setFont (juce::FontOptions (9.5f));
     g.drawFittedText (valueText, layout.valueArea, juce::Justification::centredRight, 1);
 
-    if (! layout.keyboardBehindText)
+    if (layout.keysInStrip)
+        ControlDrawings::drawKeyStrip (g, layout.visualArea, value, label);
+    else if (! layout.keyboardBehindText)
         drawMiniVisual (g, layout.visualArea, value);
 }
 

@@ -22,7 +22,9 @@ public:
     /** Where a card's parts go in a control of the given size. The card normally ends above the
         slider's strip; when that leaves its text row lower than the label's font (a short cell, as
         the oscillator and LFO sections get with hints on), the card becomes a compact strip that
-        holds just the label and value, with no drawing. */
+        holds just the label and value, with no drawing. A keyboard card without room for its keys
+        behind its text is laid out as the plain cards beside it, and draws a one-row keyboard in
+        their drawing's place. */
     struct CardLayout
     {
         juce::Rectangle<float> card;
@@ -32,6 +34,7 @@ public:
         juce::Rectangle<float> textBackdrop;    // behind the label and the value, keyboard cards only
         float labelFontHeight = 10.5f;
         bool keyboardBehindText = false;
+        bool keysInStrip = false;               // a keyboard card's one-row keys, in the visual area
         bool compact = false;
     };
 

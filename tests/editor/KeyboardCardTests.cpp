@@ -1,11 +1,15 @@
-// The Octave and Semitone cards, whose small keyboard lies behind their text.
+// The Octave and Semitone cards, whose small keyboard lies behind their text, or, without room for
+// it there, in a one-row strip where the cards beside them draw.
 
 #include "ParameterControlFixture.h"
 #include "EditorTestAccess.h"
+#include "RecordingGraphics.h"
 #include "RenderedText.h"
+#include "WcagContrast.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,7 +62,7 @@ struct KeysSeen
     int whiteRows = 0;          // first white key, below the text
     int blackRows = 0;          // first black key, below the text
     int whiteRowsUnderBlack = 0;
-    int marksOnCard = 0;        // pixels of the card's inside that are not its plain fill
+    int marksOnCard = 0;        // pixels of the card's inside, outside its drawing strip, that are not its plain fill
 };
 
 KeysSeen readKeys (ParameterSlider& card, Theme theme, int whiteKeys)
@@ -70,7 +74,10 @@ KeysSeen readKeys (ParameterSlider& card, Theme theme, int whiteKeys)
     const auto cardFill = over (backdrop, light ? 0xddfbfcff : 0xeb03070d);
 
     KeysSeen seen;
-    seen.marksOnCard = ComponentImage::countPixelsDifferentFrom (image, layout.card.toNearestInt().reduced (3), cardFill, 6);
+    seen.marksOnCard = ComponentImage::countPixelsDifferentFrom (image, layout.card.toNearestInt().reduced (3), cardFill, 6)
+                     - ComponentImage::countPixelsDifferentFrom (image, layout.visualArea.getSmallestIntegerContainer()
+                                                                            .getIntersection (layout.card.toNearestInt().reduced (3)),
+                                                                 cardFill, 6);
 
     if (! layout.keyboardBehindText)
         return seen;
@@ -102,27 +109,125 @@ KeysSeen readKeys (ParameterSlider& card, Theme theme, int whiteKeys)
 
     return seen;
 }
+
+/** Pixels of a card's drawing strip (its mini visual's area below the text) that are not its plain
+    fill, in a rendering without text. */
+int marksInStrip (ParameterSlider& card, Theme theme)
+{
+    ComponentImage::useTheme (theme);
+    const auto image = RenderedText::renderWithoutText (card, backdrop).image;
+    const auto cardFill = over (backdrop, theme == Theme::light ? 0xddfbfcff : 0xeb03070d);
+    return ComponentImage::countPixelsDifferentFrom (image, card.getCardLayout().visualArea.getSmallestIntegerContainer(), cardFill, 6);
+}
+
+/** What a one-row keyboard shows along the middle row of its strip: the keys between its gaps (the
+    bed's colour at the strip's left end), the plain keys' colour (the commonest), the marked keys'
+    (the commonest of the others), and where the marked keys lie. */
+struct StripSeen
+{
+    int keys = 0;
+    int markedKeys = 0;
+    double keysAgainstGaps = 0.0;
+    double markedAgainstKeys = 0.0;
+    float markedCentre = -1.0f;     // 0 at the strip's left end, 1 at its right end
+};
+
+StripSeen readStrip (ParameterSlider& card, Theme theme)
+{
+    ComponentImage::useTheme (theme);
+    const auto image = RenderedText::renderWithoutText (card, backdrop).image;
+    const auto area = card.getCardLayout().visualArea.getSmallestIntegerContainer();
+    const auto y = area.getCentreY();
+    const auto gap = image.getPixelAt (area.getX(), y);
+    const auto isGap = [&] (juce::Colour c) { return ComponentImage::channelDistance (c, gap) <= 12; };
+
+    std::map<juce::uint32, int> counts;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        if (const auto c = image.getPixelAt (x, y); ! isGap (c))
+            ++counts[c.getARGB()];
+
+    StripSeen seen;
+    if (counts.empty())
+        return seen;
+
+    const auto commonest = [&] (auto&& accept)
+    {
+        juce::uint32 best = 0;
+        int bestCount = 0;
+        for (const auto& [argb, count] : counts)
+            if (count > bestCount && accept (juce::Colour (argb)))
+                best = argb, bestCount = count;
+        return juce::Colour (best);
+    };
+
+    const auto key = commonest ([] (juce::Colour) { return true; });
+    const auto isMarked = [&] (juce::Colour c) { return ! isGap (c) && ComponentImage::channelDistance (c, key) > 40; };
+    const auto marked = commonest (isMarked);
+    seen.keysAgainstGaps = WcagContrast::ratio (key, gap);
+    seen.markedAgainstKeys = WcagContrast::ratio (marked, key);
+
+    int markedPixels = 0;
+    float markedSum = 0.0f;
+    bool inKey = false, inMarked = false;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+    {
+        const auto c = image.getPixelAt (x, y);
+        seen.keys += ! isGap (c) && ! inKey ? 1 : 0;
+        seen.markedKeys += isMarked (c) && ! inMarked ? 1 : 0;
+        inKey = ! isGap (c);
+        inMarked = isMarked (c);
+
+        if (inMarked)
+        {
+            ++markedPixels;
+            markedSum += (float) x + 0.5f;
+        }
+    }
+
+    if (markedPixels > 0)
+        seen.markedCentre = (markedSum / (float) markedPixels - (float) area.getX()) / (float) area.getWidth();
+
+    return seen;
+}
+
+/** The label's and the value's lines as the card paints them: each one's font and the baseline
+    origin of its first glyph. */
+std::vector<std::pair<juce::Font, juce::Point<float>>> textLines (ParameterSlider& card)
+{
+    RecordingGraphics recorder;
+    juce::Graphics g (recorder);
+    card.paint (g);
+
+    std::vector<std::pair<juce::Font, juce::Point<float>>> lines;
+    for (const auto& op : recorder.opsOfKind (RecordingGraphics::Kind::drawGlyphs))
+        lines.emplace_back (op.font, op.area.getTopLeft());
+    return lines;
+}
 } // namespace
 
 TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
 {
     // A keyboard card shows its keys only where they read as keys below its text: at least 16
     // points of white keys below the text row, the black keys ending well above the white ones.
-    // Otherwise it holds its text alone, with nothing of the keys around it. The Octave and
-    // Semitone cards of the editor at every size, hints on and off, and cards at the threshold:
-    // 62 points high shows 16 points of keys below the text, 61 would show 15.
-    struct Case { int percent; bool hints; int height; bool keys; };
+    // Otherwise it is laid out as the plain cards beside it (Fine and Level: their label font and
+    // place, their value's), with nothing of the keys around its text, and it draws wherever they
+    // draw: a one-row keyboard in their drawing's strip, keys between dark gaps, the current
+    // setting's keys marked at 3:1 or more against the others. The Octave and Semitone cards of
+    // the editor at every size, hints on and off, and cards at the threshold: 62 points high shows
+    // 16 points of keys below the text, 61 would show 15 (its neighbours draw there), 44 leaves
+    // its neighbours no drawing.
+    struct Case { int percent; bool hints; int height; bool keys; bool neighboursDraw; };
     const Case cases[] = {
-        { 85, true, 0, false },  { 85, false, 0, false },
-        { 90, true, 0, false },  { 90, false, 0, false },
-        { 95, true, 0, false },  { 95, false, 0, false },
-        { 100, true, 0, false }, { 100, false, 0, false },
-        { 105, true, 0, false }, { 105, false, 0, false },
-        { 110, true, 0, true },  { 110, false, 0, true },
-        { 115, true, 0, true },  { 115, false, 0, true },
-        { 120, true, 0, true },  { 120, false, 0, true },
-        { 125, true, 0, true },  { 125, false, 0, true },
-        { 0, true, 62, true },   { 0, true, 61, false },   { 0, true, 44, false },
+        { 85, true, 0, false, false },  { 85, false, 0, false, false },
+        { 90, true, 0, false, false },  { 90, false, 0, false, false },
+        { 95, true, 0, false, false },  { 95, false, 0, false, false },
+        { 100, true, 0, false, false }, { 100, false, 0, false, false },
+        { 105, true, 0, false, false }, { 105, false, 0, false, true },
+        { 110, true, 0, true, true },   { 110, false, 0, true, true },
+        { 115, true, 0, true, true },   { 115, false, 0, true, true },
+        { 120, true, 0, true, true },   { 120, false, 0, true, true },
+        { 125, true, 0, true, true },   { 125, false, 0, true, true },
+        { 0, true, 62, true, true },    { 0, true, 61, false, true },   { 0, true, 44, false, false },
     };
 
     // At their highest values, so the highlight and marker stand at the right end, off the keys read.
@@ -132,14 +237,18 @@ TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
 
     for (const auto& c : cases)
     {
-        std::vector<ParameterSlider*> cards;
+        std::vector<ParameterSlider*> cards, neighbours;
         std::vector<std::unique_ptr<ParameterSlider>> standalone;
 
         if (c.height > 0)
         {
             standalone.push_back (std::make_unique<ParameterSlider> (processor.apvts, "osc1.octave", "Octave", "Hint", ControlVisualType::pitch, nullptr));
-            standalone.back()->setSize (166, c.height);
-            cards.push_back (standalone.back().get());
+            standalone.push_back (std::make_unique<ParameterSlider> (processor.apvts, "osc1.fine", "Fine", "Hint", ControlVisualType::pitch, nullptr));
+            standalone.push_back (std::make_unique<ParameterSlider> (processor.apvts, "osc1.level", "Level", "Hint", ControlVisualType::level, nullptr));
+            for (auto& control : standalone)
+                control->setSize (166, c.height);
+            cards.push_back (standalone[0].get());
+            neighbours = { standalone[1].get(), standalone[2].get() };
         }
         else
         {
@@ -147,10 +256,10 @@ TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
             setPlain ("ui.hints", c.hints ? 1.0f : 0.0f);
             EditorTestAccess::tick (editor);
             for (int i = 0; auto* control = EditorTestAccess::section (editor, 0).getControl (i); ++i)
-                if (auto* slider = dynamic_cast<ParameterSlider*> (control); slider != nullptr && slider->getLabel() != "Fine"
-                                                                               && slider->getLabel() != "Level")
-                    cards.push_back (slider);
+                if (auto* slider = dynamic_cast<ParameterSlider*> (control))
+                    (slider->getLabel() == "Fine" || slider->getLabel() == "Level" ? neighbours : cards).push_back (slider);
             ASSERT_EQ (cards.size(), 2u);
+            ASSERT_EQ (neighbours.size(), 2u);
         }
 
         for (auto* card : cards)
@@ -174,8 +283,83 @@ TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
                 else
                 {
                     EXPECT_EQ (seen.marksOnCard, 0) << "keys show around the text";
+
+                    // Laid out as its neighbours: the label and the value in their fonts, where
+                    // theirs are (both are left-aligned at the same x, baselines at the same y).
+                    const auto lines = textLines (*card);
+                    const auto neighbourLines = textLines (*neighbours.front());
+                    ASSERT_EQ (lines.size(), 2u);
+                    ASSERT_EQ (neighbourLines.size(), 2u);
+                    EXPECT_FLOAT_EQ (lines[0].first.getHeight(), neighbourLines[0].first.getHeight());
+                    EXPECT_EQ (lines[0].first.isBold(), neighbourLines[0].first.isBold());
+                    EXPECT_FLOAT_EQ (lines[0].second.x, neighbourLines[0].second.x);
+                    EXPECT_FLOAT_EQ (lines[0].second.y, neighbourLines[0].second.y);
+                    EXPECT_FLOAT_EQ (lines[1].first.getHeight(), neighbourLines[1].first.getHeight());
+                    EXPECT_FLOAT_EQ (lines[1].second.y, neighbourLines[1].second.y);
+                }
+
+                // Where Fine and Level draw, so does a keyboard card; where they do not, neither does it.
+                for (auto* neighbour : neighbours)
+                    EXPECT_EQ (marksInStrip (*neighbour, theme) > 0, c.neighboursDraw) << neighbour->getLabel();
+
+                if (! c.keys)
+                {
+                    if (c.neighboursDraw)
+                    {
+                        EXPECT_GT (marksInStrip (*card, theme), 0) << "an empty box beside drawings";
+                        const auto strip = readStrip (*card, theme);
+                        EXPECT_GE (strip.keys, 10);
+                        EXPECT_GE (strip.keysAgainstGaps, 3.0);
+                        EXPECT_GE (strip.markedAgainstKeys, 3.0);
+                        EXPECT_GT (strip.markedCentre, 0.8f);   // the highest setting: the right end
+                    }
+                    else
+                    {
+                        EXPECT_EQ (marksInStrip (*card, theme), 0);
+                    }
                 }
             }
+        }
+    }
+}
+
+using KeyboardCardStrip = ParameterControls;
+
+TEST_F (KeyboardCardStrip, MarksTheKeysOfTheCurrentSetting)
+{
+    // The one-row keyboard of a card 175 by 59 (the editor's at 105 % with hints off): Semitone
+    // marks one key of 25, one per semitone from -12 to +12; Octave marks the seven keys of one
+    // octave of five, from -2 to +2. The marked keys' centre stands at the setting's place. A card
+    // too narrow for keys 3 pixels wide shows one key per octave.
+    struct Case { const char* id; const char* label; float plain; int width, keys, markedKeys; float centre; };
+    const Case cases[] = {
+        { "osc1.semitone", "Semitone", -12.0f, 175, 25, 1, 0.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 0.0f, 175, 25, 1, 12.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 7.0f, 175, 25, 1, 19.5f / 25.0f },
+        { "osc1.semitone", "Semitone", 12.0f, 175, 25, 1, 24.5f / 25.0f },
+        { "osc1.octave", "Octave", -2.0f, 175, 35, 7, 0.1f },
+        { "osc1.octave", "Octave", -1.0f, 175, 35, 7, 0.3f },
+        { "osc1.octave", "Octave", 0.0f, 175, 35, 7, 0.5f },
+        { "osc1.octave", "Octave", 2.0f, 175, 35, 7, 0.9f },
+        { "osc1.octave", "Octave", 1.0f, 80, 5, 1, 0.7f },
+    };
+
+    for (const auto& c : cases)
+    {
+        setPlain (c.id, c.plain);
+        ParameterSlider card (processor.apvts, c.id, c.label, "Hint", ControlVisualType::pitch, {});
+        card.setSize (c.width, 59);
+        ASSERT_TRUE (card.getCardLayout().keysInStrip);
+
+        for (auto theme : { Theme::dark, Theme::light })
+        {
+            SCOPED_TRACE (testing::Message() << c.label << " " << c.plain << " " << c.width << " wide, " << ComponentImage::themeName (theme));
+            const auto strip = readStrip (card, theme);
+            EXPECT_EQ (strip.keys, c.keys);
+            EXPECT_EQ (strip.markedKeys, c.markedKeys);
+            // Within a third of a key of the key's or the octave's centre.
+            EXPECT_NEAR (strip.markedCentre, c.centre, 1.0f / 3.0f / (float) c.keys);
+            EXPECT_GE (strip.markedAgainstKeys, 3.0);
         }
     }
 }

@@ -105,6 +105,40 @@ ORBELUNE_SNAPSHOT ("parameter-controls")
     board.setLookAndFeel (nullptr);
 }
 
+// The oscillator section's four pitch and level cards side by side, 175 wide, at the heights where
+// the keyboard cards change: 51 (no drawing on any card), 59 (the one-row keys where Fine and Level
+// draw, as at 105 % with hints off) and 62 (the keys behind the text).
+ORBELUNE_SNAPSHOT ("keyboard-cards")
+{
+    MoraventAudioProcessor processor;
+    auto& apvts = processor.apvts;
+    for (const auto& [id, value] : { std::pair { "osc1.octave", 1.0f }, { "osc1.semitone", 7.0f }, { "osc1.fine", -30.0f },
+                                     { "osc1.level", 0.7f }, { "osc2.octave", -2.0f }, { "osc2.semitone", -12.0f } })
+        Parameters::setParameterPlainValue (apvts, id, value);
+
+    BasicLookAndFeel lookAndFeel;
+    ControlBoard board;
+    board.setLookAndFeel (&lookAndFeel);
+
+    using V = ControlVisualType;
+    int y = 16;
+    for (const int height : { 51, 59, 62 })
+    {
+        const auto cell = [&] (int column, int row) { return juce::Rectangle<int> (16 + column * 181, y + row * (height + 6), 175, height); };
+        board.add<ParameterSlider> (cell (0, 0), apvts, "osc1.octave", "Octave", "", V::pitch, HintCallback());
+        board.add<ParameterSlider> (cell (1, 0), apvts, "osc1.semitone", "Semitone", "", V::pitch, HintCallback());
+        board.add<ParameterSlider> (cell (2, 0), apvts, "osc1.fine", "Fine", "", V::pitch, HintCallback());
+        board.add<ParameterSlider> (cell (3, 0), apvts, "osc1.level", "Level", "", V::level, HintCallback());
+        board.add<ParameterSlider> (cell (0, 1), apvts, "osc2.octave", "Octave", "", V::pitch, HintCallback());
+        board.add<ParameterSlider> (cell (1, 1), apvts, "osc2.semitone", "Semitone", "", V::pitch, HintCallback());
+        y += 2 * (height + 6) + 6;
+    }
+
+    board.setSize (760, y + 8);
+    Snapshots::writeBothThemes (folder, "keyboard-cards", [&] (auto theme) { return renderWithLookAndFeel (board, lookAndFeel, theme); });
+    board.setLookAndFeel (nullptr);
+}
+
 // Every drawing on its own, on the card colour: the slider visuals at the values 0, 0.5 and 1, and
 // every combo icon for every choice.
 ORBELUNE_SNAPSHOT ("control-drawings")

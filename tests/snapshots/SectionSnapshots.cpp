@@ -49,5 +49,8 @@ ORBELUNE_SNAPSHOT ("sections")
     // Hints off (taller rows), and the 110 % column width where six controls take three columns.
     writeSection (folder, "section-lfo-hints-off", [&] (auto& s) { return createLFOSection (s, none); }, 358, 219);
     writeSection (folder, "section-oscillator-1-at-110", [&] (auto& s) { return createOscillatorSection (s, 1, none); }, 396, 224);
+    // Hints off at 100 % and 105 %: the keyboard cards without room for their keys behind their text.
+    writeSection (folder, "section-oscillator-1-at-100-hints-off", [&] (auto& s) { return createOscillatorSection (s, 1, none); }, 358, 219);
+    writeSection (folder, "section-oscillator-1-at-105-hints-off", [&] (auto& s) { return createOscillatorSection (s, 1, none); }, 377, 243);
     writeSection (folder, "section-filter-at-85", [&] (auto& s) { return createFilterSection (s, none); }, 302, 176);
 }
