@@ -144,7 +144,7 @@ TEST_F (UserPresetReaderTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
               const juce::File symbols ("/proc/kallsyms");
               EXPECT_EQ (symbols.getSize(), 0);
               std::ifstream in (symbols.getFullPathName().toStdString(), std::ios::binary);
-              std::vector<char> head ((size_t) UserPresetReader::maxFileBytes + 1);
+              std::vector<char> head ((size_t) PresetManager::maxUserPresetFileBytes + 1);
               in.read (head.data(), (std::streamsize) head.size());
               EXPECT_EQ ((size_t) in.gcount(), head.size());
 
@@ -281,7 +281,7 @@ TEST_F (UserPresetReaderTest, NameFillingAPresetFileSavesInAStateThatRestores)
     // The longest name a preset file can bring, made of the character that JUCE's writer spells
     // longest: a '"', which a single-quoted attribute holds raw, is saved as "&quot;".
     const std::string head = "<OrbelunePreset presetName='", tail = "'/>";
-    const auto nameLength = (size_t) UserPresetReader::maxFileBytes - head.size() - tail.size();
+    const auto nameLength = (size_t) PresetManager::maxUserPresetFileBytes - head.size() - tail.size();
     const auto file = writePreset ("Longest.orbelunepreset", head + std::string (nameLength, '"') + tail);
 
     processor.presetManager.loadFactoryPreset (12);

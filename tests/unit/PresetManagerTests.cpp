@@ -1,5 +1,7 @@
 #include "ExpectedFactoryPresets.h"
 #include "ParameterHost.h"
+#include "editor/UserPresetReader.h"
+#include "processor/DebugLog.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetManager.h"
 
@@ -394,6 +396,92 @@ TEST_F (PresetManagerTest, FailedReplacementKeepsTheCurrentPresetAndLeavesNoTemp
     expectSameCurrent (before, manager().getCurrentPreset());
     EXPECT_EQ (folderEntries(), "Init Patch User.orbelunepreset");
     EXPECT_TRUE (blocker.getChildFile ("keep").existsAsFile());
+}
+
+TEST_F (PresetManagerTest, SaveThePresetReaderWouldRefuseWritesNothing)
+{
+    // JUCE's writer spells each of these characters in 8 and 6 bytes: names that preset files of
+    // about 24 KB and 11 KB bring make saved files of about 67 KB, over the reader's cap.
+    const struct { const char* what; juce::String name; juce::String fileName; } cases[] {
+        { "8,200 x U+4E2D", juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xb8\xad"), 8200),
+          juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xb8\xad"), 75) + ".orbelunepreset" },
+        { "11,000 x '\"'", juce::String::repeatedString ("\"", 11000), "Untitled Orbelune Patch.orbelunepreset" },
+    };
+
+    const auto linesSaying = [] (const juce::String& text)
+    {
+        juce::StringArray lines;
+        lines.addLines (DebugLog::getLogFile().loadFileAsString());
+        juce::StringArray found;
+        for (const auto& line : lines)
+            if (line.contains (text))
+                found.add (line);
+        return found;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        removePresetFolders();
+        manager().loadFactoryPreset (2);
+        makeUserPresetCurrent (c.name, {}, 2);
+        const auto before = manager().getCurrentPreset();
+        const auto logged = linesSaying ("saveCurrentAsUserPreset refused").size();
+
+        // Without a preset folder: not even the folder is made.
+        manager().saveCurrentAsUserPreset();
+        expectSameCurrent (before, manager().getCurrentPreset());
+        EXPECT_FALSE (folder().exists());
+
+        // Over a file of that name: the file stays as it was, and nothing is left beside it.
+        const auto existing = folder().getChildFile (c.fileName);
+        ASSERT_TRUE (existing.create().wasOk());
+        ASSERT_TRUE (existing.replaceWithText ("an older preset"));
+
+        manager().saveCurrentAsUserPreset();
+        expectSameCurrent (before, manager().getCurrentPreset());
+        EXPECT_EQ (existing.loadFileAsString(), "an older preset");
+        EXPECT_EQ (folderEntries(), c.fileName);
+
+        // Each refusal says why, in one line.
+        const auto lines = linesSaying ("saveCurrentAsUserPreset refused");
+        ASSERT_EQ (lines.size(), logged + 2);
+        EXPECT_TRUE (lines[lines.size() - 1].contains ("over the preset reader's limit of 65536")) << lines[lines.size() - 1];
+    }
+}
+
+TEST_F (PresetManagerTest, NameJustInsideTheReadersCapSavesAndLoadsBack)
+{
+    // Each U+4E2D of the name is 8 bytes of the file ("&#20013;"); one more than fits is refused.
+    const auto character = juce::String::fromUTF8 ("\xe4\xb8\xad");
+    const auto saveNameOf = [&] (int count)
+    {
+        makeUserPresetCurrent (juce::String::repeatedString (character, count));
+        manager().saveCurrentAsUserPreset();
+        return manager().getCurrentPreset().userPresetFile;
+    };
+
+    const auto one = saveNameOf (1);
+    ASSERT_TRUE (one.existsAsFile());
+    const auto fits = 1 + (int) ((PresetManager::maxUserPresetFileBytes - one.getSize()) / 8);
+    ASSERT_TRUE (one.deleteFile());
+
+    const auto file = saveNameOf (fits);
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_LE (file.getSize(), PresetManager::maxUserPresetFileBytes);
+    EXPECT_GT (file.getSize(), PresetManager::maxUserPresetFileBytes - 8);
+
+    manager().loadFactoryPreset (9);
+    ASSERT_TRUE (UserPresetReader::load (manager(), file));
+    EXPECT_EQ (manager().getCurrentPreset().currentPresetName, juce::String::repeatedString (character, fits));
+    EXPECT_EQ (manager().getCurrentPreset().userPresetFile, file);
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (file.loadFileAsData (saved));
+    saveNameOf (fits + 1);
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, saved);
 }
 
 TEST_F (PresetManagerTest, SavedFileMatchesTheGoldenFileByteForByte)
