@@ -245,18 +245,10 @@ TEST_F (UserPresetReaderTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory
         return presetText ("presetName=\"Binary\"" + onRoot, "    <Parameter id=\"noise.level\" value=\"0.25\"" + onParameter
                                                                  + "/>\r\n" + parameterLine ("osc1.level", "0.1"));
     };
-    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
-
-    const struct { const char* what; std::string text; } cases[] {
-        { "a size of -1", presetWith (R"( base64:junk="-1.AAAA")", "") },
-        { "a size of 1000000000", presetWith (R"( base64:junk="1000000000.AAAA")", "") },
-        { "six attributes of 2000000000", presetWith (twoGigabytes, twoGigabytes) },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : XmlTestInputs::binaryAttributeInputs())
     {
         SCOPED_TRACE (c.what);
-        const auto file = writePreset ("Binary.orbelunepreset", c.text);
+        const auto file = writePreset ("Binary.orbelunepreset", presetWith (c.onElement, c.onRoots));
 
         const auto growth = MemoryUse::peakGrowthDuring ([&]
         {
