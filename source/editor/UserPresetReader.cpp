@@ -1,7 +1,6 @@
 #include "UserPresetReader.h"
 
 #include "processor/ParameterLayout.h"
-#include "processor/XmlReader.h"
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -12,6 +11,11 @@
 
 namespace UserPresetReader
 {
+namespace
+{
+constexpr auto maxFileBytes = PresetManager::maxUserPresetFileBytes;
+}
+
 #if JUCE_WINDOWS
 FileBytes readFile (const juce::File& file)
 {
@@ -93,9 +97,9 @@ bool load (PresetManager& manager, const juce::File& file)
     if (contents.result != ReadResult::read)
         return false;
 
-    const auto tree = XmlReader::parseTree (contents.bytes.getData(), contents.bytes.getSize(), (size_t) maxFileBytes);
+    const auto tree = PresetManager::readUserPresetBytes (contents.bytes.getData(), contents.bytes.getSize());
 
-    if (! tree.isValid() || ! tree.hasType (PresetManager::presetFileRoot))
+    if (! tree.isValid())
         return false;
 
     // Only the first "Parameters" counts. A value that is no number reads as 0, as juce::var reads

@@ -10,9 +10,6 @@
     bounded XML reader. */
 namespace UserPresetReader
 {
-    /** A preset of 33 parameters is a few kilobytes; anything larger than this is refused. */
-    constexpr int maxFileBytes = 64 * 1024;
-
     enum class ReadResult
     {
         read,
@@ -28,14 +25,14 @@ namespace UserPresetReader
         juce::MemoryBlock bytes;
     };
 
-    /** The file's bytes, when it is a regular file (or a link to one) of at most maxFileBytes.
-        The type and size are those of the file that was opened, so a file swapped in between
-        cannot be read in its place; at most maxFileBytes + 1 bytes are read, whatever size the
-        file claims. */
+    /** The file's bytes, when it is a regular file (or a link to one) of at most
+        PresetManager::maxUserPresetFileBytes. The type and size are those of the file that was
+        opened, so a file swapped in between cannot be read in its place; at most one byte more
+        than that is read, whatever size the file claims. */
     FileBytes readFile (const juce::File& file);
 
     /** Applies the file's parameter values through the plain-value writer, then makes it the
         manager's current user preset. Returns false, with nothing changed, when the file cannot be
-        read or is no preset; failures are otherwise silent. */
+        read or PresetManager::readUserPresetBytes refuses its bytes; failures are otherwise silent. */
     bool load (PresetManager& manager, const juce::File& file);
 }

@@ -3,6 +3,7 @@
 #include "CrashHandler.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
+#include "SavedState.h"
 #include "ScopeBuffer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,16 +33,11 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    /** The saved state: a tree of stateType with these three properties, holding a copy of the
-        parameter state (a tree of parameterStateType) as its child. Hosts' projects hold them, so
-        they never change. */
-    static constexpr const char* stateType = "OrbeluneState";
-    static constexpr const char* stateVersionProperty = "version";
-    static constexpr const char* stateFactoryPresetIndexProperty = "factoryPresetIndex";
-    static constexpr const char* statePresetNameProperty = "presetName";
-    static constexpr const char* stateVersion = "1.0.0";
+    /** The parameter state's tree type, which the saved state holds (SavedState): hosts' projects
+        hold it, so it never changes. */
     static constexpr const char* parameterStateType = "MoraventParameters";
 
+    /** Logged here, and done by savedState (SavedState.cpp). */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -81,14 +77,14 @@ private:
     void scanPerformanceState (const juce::MidiBuffer& midiMessages) noexcept;
     void applyMonoCut (const juce::MidiBuffer& midiMessages);
     void pushPerformanceStateToVoices();
-    juce::ValueTree cleanParameterState (const juce::ValueTree& restored);
-    void replaceParameterState (const juce::ValueTree& restored);
 
     /** Guards the parameter-state tree against a host saving or restoring the state on another
-        thread: getStateInformation's copy, setStateInformation's replace and recordEditorLaunch all
-        take it. JUCE's own lock covers only its parameter flushes, and a ValueTree has none. Never
+        thread: savedState's copy when saving and its replace when restoring, and recordEditorLaunch,
+        all take it. JUCE's own lock covers only its parameter flushes, and a ValueTree has none. Never
         taken on the audio thread. */
     juce::CriticalSection stateLock;
+
+    SavedState savedState { apvts, presetManager, stateLock };
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> masterGain;
 

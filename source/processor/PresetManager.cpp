@@ -1,5 +1,7 @@
 #include "PresetManager.h"
+#include "DebugLog.h"
 #include "ParameterLayout.h"
+#include "XmlReader.h"
 
 #include <algorithm>
 
@@ -51,6 +53,28 @@ juce::File presetFileFor (const juce::File& folder, const juce::String& legalNam
 
     return file;
 }
+
+/** What XmlElement::writeTo (File) does with a document, for bytes made beforehand: they go to a
+    temporary file beside the target, which replaces the target only once all of them are flushed,
+    so a failed write leaves any older file untouched and no temporary file behind. */
+bool replaceFileWith (const juce::File& file, const juce::MemoryOutputStream& bytes)
+{
+    juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getDataSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
@@ -84,6 +108,15 @@ void PresetManager::loadFactoryPreset (int index)
     current.currentDescription = preset.description;
     current.userPresetFile = juce::File();
     current.isFactoryPreset = true;
+}
+
+juce::ValueTree PresetManager::readUserPresetBytes (const void* data, size_t numBytes)
+{
+    if (numBytes > (size_t) maxUserPresetFileBytes)
+        return {};
+
+    const auto tree = XmlReader::parseTree (data, numBytes, (size_t) maxUserPresetFileBytes);
+    return tree.hasType (presetFileRoot) ? tree : juce::ValueTree();
 }
 
 juce::File PresetManager::getUserPresetDirectory() const
@@ -122,6 +155,27 @@ void PresetManager::saveCurrentAsUserPreset()
     if (saved.isFactoryPreset)
         name << " User";
 
+    // The file is made whole before anything is written, and read back as the preset browser would
+    // read it: a file it refuses would replace one that loads (the file is named after the preset).
+    const auto xml = createPresetTree (apvts, name).createXml();
+
+    if (xml == nullptr)
+        return;
+
+    juce::MemoryOutputStream bytes;
+    xml->writeTo (bytes);
+
+    if (! readUserPresetBytes (bytes.getData(), bytes.getDataSize()).isValid())
+    {
+        const auto size = bytes.getDataSize();
+        DebugLog::write ("saveCurrentAsUserPreset refused: "
+                         + (size > (size_t) maxUserPresetFileBytes
+                                ? "the file would be " + juce::String (size) + " bytes, over the preset reader's limit of "
+                                      + juce::String (maxUserPresetFileBytes)
+                                : juce::String ("the preset reader would not read the file back")));
+        return;
+    }
+
     const auto folder = getUserPresetDirectory();
 
     if (folder.createDirectory().failed())
@@ -129,9 +183,9 @@ void PresetManager::saveCurrentAsUserPreset()
 
     auto legalName = juce::File::createLegalFileName (name);
 
-    // createLegalFileName counts characters, but a file name is limited to 255 bytes, and writeTo
-    // saves through a temporary file whose name is 13 bytes longer than the target's ("_temp" and up
-    // to 8 hex digits): with long names in a non-ASCII script that temporary file could not be made.
+    // createLegalFileName counts characters, but a file name is limited to 255 bytes, and the file
+    // is saved through a temporary file whose name is 13 bytes longer than the target's ("_temp" and
+    // up to 8 hex digits): with long names in a non-ASCII script that temporary file could not be made.
     while (legalName.getNumBytesAsUTF8() > maxLegalNameBytes)
         legalName = legalName.dropLastCharacters (1);
 
@@ -140,13 +194,7 @@ void PresetManager::saveCurrentAsUserPreset()
 
     const auto file = presetFileFor (folder, legalName);
 
-    if (file == juce::File())
-        return;
-
-    const auto xml = createPresetTree (apvts, name).createXml();
-
-    // writeTo goes through a temporary file, so a failed write leaves any older file untouched.
-    if (xml == nullptr || ! xml->writeTo (file))
+    if (file == juce::File() || ! replaceFileWith (file, bytes))
         return;
 
     markUserPresetLoaded (name, userCategory, userDescription, file);

@@ -33,7 +33,8 @@ struct CurrentPreset
 };
 
 /** Applies factory presets and keeps the user's presets as ".orbelunepreset" files.
-    Every operation is quiet: nothing logs, throws or reports a failure. */
+    No operation throws or reports a failure to its caller; only a save refused because the
+    preset reader would not take its file back says why, in the debug log. */
 class PresetManager
 {
 public:
@@ -58,6 +59,17 @@ public:
     static constexpr const char* presetFileParameter = "Parameter";
     static constexpr const char* presetFileParameterId = "id";
     static constexpr const char* presetFileParameterValue = "value";
+
+    /** A user preset file larger than this is refused unread, and never written: a preset of 33
+        parameters is a few kilobytes, but JUCE's writer spells each non-ASCII character of a name
+        as "&#NNNNN;" and each '"' as "&quot;". */
+    static constexpr int maxUserPresetFileBytes = 64 * 1024;
+
+    /** A user preset file's bytes as the preset browser reads them: the file's tree, or an invalid
+        tree when the bytes are more than maxUserPresetFileBytes, are no document the bounded XML
+        reader takes, or have another root. A save checks its own bytes with it first, so the
+        plug-in never writes a preset file it would refuse to load. */
+    static juce::ValueTree readUserPresetBytes (const void* data, size_t numBytes);
 
     void saveCurrentAsUserPreset();
     void deleteCurrentUserPreset();

@@ -35,7 +35,7 @@ std::vector<juce::Colour> bodyPixels (const juce::Image& image, juce::Rectangle<
 }
 } // namespace
 
-TEST (DialogDefaultButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLegible)
+TEST (DialogButton, TheButtonReturnPressesWearsTheAccentAndKeepsItsTextLegible)
 {
     if (! WindowSystem::installXErrorHandler())
         GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";

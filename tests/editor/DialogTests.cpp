@@ -7,6 +7,9 @@
 
 using namespace HeaderActionSupport;
 
+// The header actions' fixture, named for this file: its tests are listed under that name.
+using DialogTest = HeaderActionEditor;
+
 //==============================================================================
 namespace
 {
@@ -33,7 +36,7 @@ namespace
     }
 }
 
-TEST (HeaderActionDialogs, AboutBox)
+TEST (Dialogs, AboutBox)
 {
     const auto d = EditorDialogs::aboutBox();
     EXPECT_EQ (d.title, aboutTitle);
@@ -57,7 +60,7 @@ TEST (HeaderActionDialogs, AboutBox)
                         { "Visit site", 2, 0 } });
 }
 
-TEST (HeaderActionDialogs, QuickTour)
+TEST (Dialogs, QuickTour)
 {
     const auto d = EditorDialogs::quickTour();
     EXPECT_EQ (d.title, tourTitle);
@@ -77,7 +80,7 @@ TEST (HeaderActionDialogs, QuickTour)
                         { "Open full manual", 1, 0 } });
 }
 
-TEST (HeaderActionDialogs, DonationPrompt)
+TEST (Dialogs, DonationPrompt)
 {
     const auto d = EditorDialogs::donationPrompt();
     EXPECT_EQ (d.title, promptTitle);
@@ -88,7 +91,7 @@ TEST (HeaderActionDialogs, DonationPrompt)
                         { "Buy us a coffee", 1, juce::KeyPress::returnKey } });
 }
 
-TEST (HeaderActionDialogs, WindowCarriesTheDescription)
+TEST (Dialogs, WindowCarriesTheDescription)
 {
     if (! prepareWindowSystem())
         GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
@@ -131,7 +134,7 @@ namespace
     };
 }
 
-TEST (HeaderActionDialogs, RealDialogsAnswerByButtonAndKey)
+TEST (Dialogs, RealDialogsAnswerByButtonAndKey)
 {
     if (! prepareWindowSystem())
         GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
@@ -191,7 +194,7 @@ namespace
     };
 }
 
-TEST_F (HeaderActionEditor, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLineWhole)
+TEST_F (DialogTest, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLineWhole)
 {
     // The dialog's card where no text is: left of the text column, below the top glow.
     const auto cardColour = [] (const juce::Image& image, juce::Component& dialog)
@@ -251,7 +254,7 @@ TEST_F (HeaderActionEditor, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLi
     }
 }
 
-TEST_F (HeaderActionEditor, ClosingTheEditorTakesItsDialogWithIt)
+TEST_F (DialogTest, ClosingTheEditorTakesItsDialogWithIt)
 {
     for (const auto& d : everyDialog)
     {
@@ -277,7 +280,7 @@ TEST_F (HeaderActionEditor, ClosingTheEditorTakesItsDialogWithIt)
     }
 }
 
-TEST_F (HeaderActionEditor, DialogAnswersOpenTheirPages)
+TEST_F (DialogTest, DialogAnswersOpenTheirPages)
 {
     struct Case
     {

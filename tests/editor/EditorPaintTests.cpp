@@ -158,7 +158,7 @@ TEST (EditorPaintCaches, EveryPixelIsPaintedOpaquelyWithAndWithoutKeptPictures)
 //==============================================================================
 // The tick repaints what changed and nothing else: each part of the window says when it changed,
 // and a full repaint at 8 Hz would cost the host's message thread a whole frame eight times a second.
-TEST (EditorTick, RepaintsOnlyWhatChanged)
+TEST (EditorPaintTick, RepaintsOnlyWhatChanged)
 {
     QuietProcessor processor;
     MoraventAudioProcessorEditor editor (processor);

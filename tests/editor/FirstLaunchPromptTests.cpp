@@ -8,6 +8,9 @@
 
 using namespace HeaderActionSupport;
 
+// The header actions' fixture, named for this file: its tests are listed under that name.
+using FirstLaunchPromptTest = HeaderActionEditor;
+
 //==============================================================================
 namespace
 {
@@ -22,7 +25,7 @@ namespace
     };
 }
 
-TEST_F (HeaderActionEditor, FirstLaunchTable)
+TEST_F (FirstLaunchPromptTest, FirstLaunchTable)
 {
     constexpr auto maxInt = std::numeric_limits<int>::max();
     const juce::var absent;
@@ -78,7 +81,7 @@ TEST_F (HeaderActionEditor, FirstLaunchTable)
     }
 }
 
-TEST_F (HeaderActionEditor, SixOpeningsAcrossSavedStates)
+TEST_F (FirstLaunchPromptTest, SixOpeningsAcrossSavedStates)
 {
     // Each opening in a fresh instance restored from the state the previous one saved, as a host does.
     const std::vector<juce::StringArray> expected { { tourTitle }, {}, {}, {}, { promptTitle }, {} };
@@ -101,7 +104,7 @@ TEST_F (HeaderActionEditor, SixOpeningsAcrossSavedStates)
     }
 }
 
-TEST_F (HeaderActionEditor, EditorsBuiltButNeverShownLeaveTheFirstLaunchToTheOneShown)
+TEST_F (FirstLaunchPromptTest, EditorsBuiltButNeverShownLeaveTheFirstLaunchToTheOneShown)
 {
     // As hosts do: one view built to ask whether there is an editor, several built for one window
     // and dropped, each living through some ticks of its own timer.

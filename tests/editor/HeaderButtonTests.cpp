@@ -6,8 +6,11 @@
 
 using namespace HeaderActionSupport;
 
+// The header actions' fixture, named for this file: its tests are listed under that name.
+using HeaderButtonTest = HeaderActionEditor;
+
 //==============================================================================
-TEST_F (HeaderActionEditor, ThemeButtonAlwaysFlipsTheTheme)
+TEST_F (HeaderButtonTest, ThemeButtonAlwaysFlipsTheTheme)
 {
     openQuietEditor();
     auto* theme = processor->apvts.getParameter ("ui.theme");
@@ -22,7 +25,7 @@ TEST_F (HeaderActionEditor, ThemeButtonAlwaysFlipsTheTheme)
     }
 }
 
-TEST_F (HeaderActionEditor, InitStopsTheSoundAndLoadsTheInitPatchThroughTheProcessor)
+TEST_F (HeaderButtonTest, InitStopsTheSoundAndLoadsTheInitPatchThroughTheProcessor)
 {
     openQuietEditor();
     setParameter ("ui.hints", 1);
@@ -45,7 +48,7 @@ TEST_F (HeaderActionEditor, InitStopsTheSoundAndLoadsTheInitPatchThroughTheProce
     EXPECT_EQ (Access::hintPanel (*editor).body, "Back to one clear oscillator. Use this whenever you want to rebuild a sound from the beginning.");
 }
 
-TEST_F (HeaderActionEditor, PanicStopsTheSoundAndShowsClearedFor750Milliseconds)
+TEST_F (HeaderButtonTest, PanicStopsTheSoundAndShowsClearedFor750Milliseconds)
 {
     HeldDelayedCalls later;
     openQuietEditor();
@@ -82,7 +85,7 @@ TEST_F (HeaderActionEditor, PanicStopsTheSoundAndShowsClearedFor750Milliseconds)
     EXPECT_EQ (panic.getButtonText(), "Panic");
 }
 
-TEST_F (HeaderActionEditor, PanicRestoreOutlivesItsButton)
+TEST_F (HeaderButtonTest, PanicRestoreOutlivesItsButton)
 {
     {
         HeldDelayedCalls later;

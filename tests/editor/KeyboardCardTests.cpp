@@ -15,7 +15,10 @@
 
 using namespace ParameterControlSupport;
 
-TEST_F (ParameterControls, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
+// The parameter controls' fixture, named for this file: its tests are listed under that name.
+using KeyboardCardTest = ParameterControls;
+
+TEST_F (KeyboardCardTest, OctaveAndSemitoneCardsDrawAKeyboardBehindTheirLabel)
 {
     setPlain ("osc1.octave", 2.0f);
     setPlain ("osc1.fine", 0.0f);
@@ -205,7 +208,7 @@ std::vector<std::pair<juce::Font, juce::Point<float>>> textLines (ParameterSlide
 }
 } // namespace
 
-TEST_F (ParameterControls, KeyboardCardTooShortToShowItsKeysHoldsItsTextAlone)
+TEST_F (KeyboardCardTest, ShowsItsKeysOrLooksAndDrawsLikeItsNeighbours)
 {
     // A keyboard card shows its keys only where they read as keys below its text: at least 16
     // points of white keys below the text row, the black keys ending well above the white ones.

@@ -38,7 +38,7 @@ namespace
     const Accents& coloursFor (bool light) { return light ? lightColours : darkColours; }
 }
 
-TEST (BasicLookAndFeel, ColourIdsFollowTheThemeAndLeaveOthersAsTheBaseSetThem)
+TEST (LookAndFeel, ColourIdsFollowTheThemeAndLeaveOthersAsTheBaseSetThem)
 {
     struct Entry { int id; juce::uint32 dark, light; };
     const Entry table[] = {
@@ -86,7 +86,7 @@ TEST (BasicLookAndFeel, ColourIdsFollowTheThemeAndLeaveOthersAsTheBaseSetThem)
     EXPECT_EQ (argb (fresh.findColour (juce::ResizableWindow::backgroundColourId)), 0xff070a10u);
 }
 
-TEST (BasicLookAndFeel, ButtonBackgroundFollowsTheStateTable)
+TEST (LookAndFeel, ButtonBackgroundFollowsTheStateTable)
 {
     struct Case
     {
@@ -159,7 +159,7 @@ TEST (BasicLookAndFeel, ButtonBackgroundFollowsTheStateTable)
     }
 }
 
-TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
+TEST (LookAndFeel, ToggleSwitchGeometryAndColours)
 {
     struct Case
     {
@@ -254,7 +254,7 @@ TEST (BasicLookAndFeel, ToggleSwitchGeometryAndColours)
     toggle.setLookAndFeel (nullptr);
 }
 
-TEST (BasicLookAndFeel, ComboBoxBodyOutlineAndArrow)
+TEST (LookAndFeel, ComboBoxBodyOutlineAndArrow)
 {
     BasicLookAndFeel laf;
     juce::ComboBox box;
@@ -312,7 +312,7 @@ TEST (BasicLookAndFeel, ComboBoxBodyOutlineAndArrow)
     box.setLookAndFeel (nullptr);
 }
 
-TEST (BasicLookAndFeel, HorizontalSliderTrackAndThumb)
+TEST (LookAndFeel, HorizontalSliderTrackAndThumb)
 {
     struct Case
     {
@@ -389,7 +389,7 @@ TEST (BasicLookAndFeel, HorizontalSliderTrackAndThumb)
     }
 }
 
-TEST (BasicLookAndFeel, OtherSliderStylesAreTheBaseDrawing)
+TEST (LookAndFeel, OtherSliderStylesAreTheBaseDrawing)
 {
     BasicLookAndFeel laf;
 
@@ -423,7 +423,7 @@ TEST (BasicLookAndFeel, OtherSliderStylesAreTheBaseDrawing)
     }
 }
 
-TEST (BasicLookAndFeel, RotaryKnobGeometry)
+TEST (LookAndFeel, RotaryKnobGeometry)
 {
     const float start = -2.4f, end = 2.4f;
 

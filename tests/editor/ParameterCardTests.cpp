@@ -8,8 +8,11 @@
 
 using namespace ParameterControlSupport;
 
+// The parameter controls' fixture, named for this file: its tests are listed under that name.
+using ParameterCardTest = ParameterControls;
+
 //==============================================================================
-TEST_F (ParameterControls, CardsRenderInBothThemesWithTheirColours)
+TEST_F (ParameterCardTest, CardsRenderInBothThemesWithTheirColours)
 {
     setPlain ("osc1.level", 0.5f);
     ParameterSlider level (processor.apvts, "osc1.level", "Level", "Hint", ControlVisualType::level, {});
@@ -74,7 +77,7 @@ namespace
 }
 } // namespace
 
-TEST_F (ParameterControls, ValueAndChoiceTextsUseTheirOwnColours)
+TEST_F (ParameterCardTest, ValueAndChoiceTextsUseTheirOwnColours)
 {
     setPlain ("osc1.level", 0.5f);
     ParameterSlider level (processor.apvts, "osc1.level", "Level", "Hint", ControlVisualType::level, {});
@@ -98,7 +101,7 @@ TEST_F (ParameterControls, ValueAndChoiceTextsUseTheirOwnColours)
     }
 }
 
-TEST_F (ParameterControls, SliderDrawingShowsOnlyAboveItsMinimumSize)
+TEST_F (ParameterCardTest, SliderDrawingShowsOnlyAboveItsMinimumSize)
 {
     // The mini visual's area is (9, ty + rh + 1, w - 18, card height - 8 - 14 - 2): it needs more
     // than 8 by 6 pixels.

@@ -6,8 +6,11 @@
 
 using namespace ParameterControlSupport;
 
+// The parameter controls' fixture, named for this file: its tests are listed under that name.
+using ParameterChoiceTest = ParameterControls;
+
 //==============================================================================
-TEST_F (ParameterControls, ComboClickWritesTheNextChoiceWrapsAndReportsTheNewValue)
+TEST_F (ParameterChoiceTest, ComboClickWritesTheNextChoiceWrapsAndReportsTheNewValue)
 {
     setPlain ("lfo.destination", 0.0f);
     ParameterCombo combo (processor.apvts, "lfo.destination", "Destination", "Where it goes", ControlVisualType::mode, recorder());
@@ -44,7 +47,7 @@ TEST_F (ParameterControls, ComboClickWritesTheNextChoiceWrapsAndReportsTheNewVal
     EXPECT_EQ (combo.getChoiceIndex(), 2);
 }
 
-TEST_F (ParameterControls, CombosWithoutChoicesIgnoreClicks)
+TEST_F (ParameterChoiceTest, CombosWithoutChoicesIgnoreClicks)
 {
     struct Case { const char* id; };
     for (const auto& c : { Case { "no.such.parameter" }, Case { "osc1.level" } })

@@ -7,7 +7,10 @@
 
 using namespace ParameterControlSupport;
 
-TEST_F (ParameterControls, SliderWidgetSetUpByKind)
+// The parameter controls' fixture, named for this file: its tests are listed under that name.
+using ParameterSliderTest = ParameterControls;
+
+TEST_F (ParameterSliderTest, SliderWidgetSetUpByKind)
 {
     ParameterSlider knob (processor.apvts, "master.volume", "Master", "Final level", ControlVisualType::level, {});
     auto& k = knob.getSlider();
@@ -44,7 +47,7 @@ TEST_F (ParameterControls, SliderWidgetSetUpByKind)
 }
 
 //==============================================================================
-TEST_F (ParameterControls, SliderReportsOnceAtConstructionOnlyWhenTheParameterMovesIt)
+TEST_F (ParameterSliderTest, SliderReportsOnceAtConstructionOnlyWhenTheParameterMovesIt)
 {
     setPlain ("master.volume", 0.6f);
     setPlain ("osc2.level", 0.0f);     // equals the slider's initial 0: no change, no call
@@ -76,7 +79,7 @@ TEST_F (ParameterControls, SliderReportsOnceAtConstructionOnlyWhenTheParameterMo
     }
 }
 
-TEST_F (ParameterControls, SliderReportsOnHoverAndEveryValueChangeWithTheValueAfterIt)
+TEST_F (ParameterSliderTest, SliderReportsOnHoverAndEveryValueChangeWithTheValueAfterIt)
 {
     ParameterSlider slider (processor.apvts, "amp.sustain", "Sustain", "Held level", ControlVisualType::envelope, recorder());
     slider.setSize (166, 58);
@@ -112,7 +115,7 @@ TEST_F (ParameterControls, SliderReportsOnHoverAndEveryValueChangeWithTheValueAf
     EXPECT_FLOAT_EQ (calls.back().value, sustain.getValue());
 }
 
-TEST_F (ParameterControls, HostChangeRedrawsTheValueTextInsideACachedSection)
+TEST_F (ParameterSliderTest, HostChangeRedrawsTheValueTextInsideACachedSection)
 {
     // The editor's sections keep their last rendering as an image and redraw only what their
     // children mark: a value pushed in by the host must mark the card's value text, not only the thumb.
@@ -138,7 +141,7 @@ TEST_F (ParameterControls, HostChangeRedrawsTheValueTextInsideACachedSection)
     EXPECT_GT (changed, 5);
 }
 
-TEST_F (ParameterControls, DoubleClickAndAltClickReturnToTheDefault)
+TEST_F (ParameterSliderTest, DoubleClickAndAltClickReturnToTheDefault)
 {
     struct Case { const char* id; float moved; bool altClick; };
     const Case cases[] = {
@@ -176,7 +179,7 @@ TEST_F (ParameterControls, DoubleClickAndAltClickReturnToTheDefault)
     }
 }
 
-TEST_F (ParameterControls, AltClickResetsAndCtrlClickDoesNot)
+TEST_F (ParameterSliderTest, AltClickResetsAndCtrlClickDoesNot)
 {
     // Each start value is neither the default nor where a plain click at that point lands, so a
     // reset, a jump to the click and no change at all each leave a value of their own.
@@ -230,7 +233,7 @@ TEST_F (ParameterControls, AltClickResetsAndCtrlClickDoesNot)
 }
 
 //==============================================================================
-TEST_F (ParameterControls, MasterKnobTextBoxFollowsTheLookAndFeelAndItsTheme)
+TEST_F (ParameterSliderTest, MasterKnobTextBoxFollowsTheLookAndFeelAndItsTheme)
 {
     BasicLookAndFeel lookAndFeel;
     juce::Component editorStandIn;

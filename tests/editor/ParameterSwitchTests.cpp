@@ -6,7 +6,10 @@
 
 using namespace ParameterControlSupport;
 
-TEST_F (ParameterControls, ToggleReportsOnlyOnHoverAsGeneralAtOneHalf)
+// The parameter controls' fixture, named for this file: its tests are listed under that name.
+using ParameterSwitchTest = ParameterControls;
+
+TEST_F (ParameterSwitchTest, ToggleReportsOnlyOnHoverAsGeneralAtOneHalf)
 {
     ParameterToggle toggle (processor.apvts, "osc2.on", "On", "Turns this layer on or off.", recorder());
     toggle.setSize (166, 36);

@@ -9,6 +9,9 @@
 
 using namespace HeaderActionSupport;
 
+// The header actions' fixture, named for this file: its tests are listed under that name.
+using SettingsMenuTest = HeaderActionEditor;
+
 //==============================================================================
 namespace
 {
@@ -49,7 +52,7 @@ namespace
     }
 }
 
-TEST_F (HeaderActionEditor, SettingsMenuFollowsTheParameters)
+TEST_F (SettingsMenuTest, SettingsMenuFollowsTheParameters)
 {
     openQuietEditor();
 
@@ -112,7 +115,7 @@ namespace
     const char* const resultParameters[] { "ui.hints", "lfo.sync", "ui.theme", "ui.size" };
 }
 
-TEST_F (HeaderActionEditor, SettingsMenuResultForEveryId)
+TEST_F (SettingsMenuTest, SettingsMenuResultForEveryId)
 {
     openQuietEditor();
 
@@ -165,7 +168,7 @@ TEST_F (HeaderActionEditor, SettingsMenuResultForEveryId)
     }
 }
 
-TEST_F (HeaderActionEditor, SettingsMenuSavesAndDeletesUserPresets)
+TEST_F (SettingsMenuTest, SettingsMenuSavesAndDeletesUserPresets)
 {
     openQuietEditor();
     auto& presets = processor->presetManager;
@@ -181,7 +184,7 @@ TEST_F (HeaderActionEditor, SettingsMenuSavesAndDeletesUserPresets)
 }
 
 
-TEST_F (HeaderActionEditor, MenusDrawInTheEditorsTheme)
+TEST_F (SettingsMenuTest, MenusDrawInTheEditorsTheme)
 {
     struct Opener
     {
@@ -224,7 +227,7 @@ TEST_F (HeaderActionEditor, MenusDrawInTheEditorsTheme)
     }
 }
 
-TEST_F (HeaderActionEditor, SettingsMenuShownThenDismissedOrOrphaned)
+TEST_F (SettingsMenuTest, SettingsMenuShownThenDismissedOrOrphaned)
 {
     openQuietEditor();
 

@@ -144,7 +144,7 @@ TEST_F (UserPresetReaderTest, UserPresetFilesAreReadWithTheirChecksAndFallbacks)
               const juce::File symbols ("/proc/kallsyms");
               EXPECT_EQ (symbols.getSize(), 0);
               std::ifstream in (symbols.getFullPathName().toStdString(), std::ios::binary);
-              std::vector<char> head ((size_t) UserPresetReader::maxFileBytes + 1);
+              std::vector<char> head ((size_t) PresetManager::maxUserPresetFileBytes + 1);
               in.read (head.data(), (std::streamsize) head.size());
               EXPECT_EQ ((size_t) in.gcount(), head.size());
 
@@ -245,18 +245,10 @@ TEST_F (UserPresetReaderTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory
         return presetText ("presetName=\"Binary\"" + onRoot, "    <Parameter id=\"noise.level\" value=\"0.25\"" + onParameter
                                                                  + "/>\r\n" + parameterLine ("osc1.level", "0.1"));
     };
-    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
-
-    const struct { const char* what; std::string text; } cases[] {
-        { "a size of -1", presetWith (R"( base64:junk="-1.AAAA")", "") },
-        { "a size of 1000000000", presetWith (R"( base64:junk="1000000000.AAAA")", "") },
-        { "six attributes of 2000000000", presetWith (twoGigabytes, twoGigabytes) },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : XmlTestInputs::binaryAttributeInputs())
     {
         SCOPED_TRACE (c.what);
-        const auto file = writePreset ("Binary.orbelunepreset", c.text);
+        const auto file = writePreset ("Binary.orbelunepreset", presetWith (c.onElement, c.onRoots));
 
         const auto growth = MemoryUse::peakGrowthDuring ([&]
         {
@@ -281,7 +273,7 @@ TEST_F (UserPresetReaderTest, NameFillingAPresetFileSavesInAStateThatRestores)
     // The longest name a preset file can bring, made of the character that JUCE's writer spells
     // longest: a '"', which a single-quoted attribute holds raw, is saved as "&quot;".
     const std::string head = "<OrbelunePreset presetName='", tail = "'/>";
-    const auto nameLength = (size_t) UserPresetReader::maxFileBytes - head.size() - tail.size();
+    const auto nameLength = (size_t) PresetManager::maxUserPresetFileBytes - head.size() - tail.size();
     const auto file = writePreset ("Longest.orbelunepreset", head + std::string (nameLength, '"') + tail);
 
     processor.presetManager.loadFactoryPreset (12);

@@ -6,7 +6,7 @@
 
 using namespace HeaderActionSupport;
 
-TEST (HeaderActionWebLinks, PagesAreBuiltFromTheOneSite)
+TEST (WebLinks, PagesAreBuiltFromTheOneSite)
 {
     EXPECT_EQ (WebLinks::siteDomain(), "velkolabs.example");
     EXPECT_EQ (WebLinks::homePage().toString (true), site);
@@ -15,7 +15,7 @@ TEST (HeaderActionWebLinks, PagesAreBuiltFromTheOneSite)
     EXPECT_EQ (WebLinks::donationPage ("orbelune-firstrun").toString (true), site + "/donate?from=orbelune-firstrun");
 }
 
-TEST (HeaderActionWebLinks, QueryValuesAreEscapedNotSpliced)
+TEST (WebLinks, QueryValuesAreEscapedNotSpliced)
 {
     const juce::String awkward = "a b&from=x#y/../z?";
     const juce::URL page (WebLinks::donationPage (awkward).toString (true));

@@ -6,6 +6,9 @@
 
 using namespace hosttest;
 
+// The hosted plug-in's fixture, named for this file: its tests are listed under that name.
+using HostAudioTest = HostedPluginTest;
+
 namespace
 {
 constexpr int rampSamples = 960;  // the master gain's 20 ms at 48 kHz
@@ -19,7 +22,7 @@ struct Steady
 };
 } // namespace
 
-TEST_F (HostedPluginTest, SilentWithoutNotes)
+TEST_F (HostAudioTest, SilentWithoutNotes)
 {
     const auto audio = render (40);
     EXPECT_TRUE (isSilent (audio, 0, audio.getNumSamples()));
@@ -31,9 +34,9 @@ struct PitchCase
     double hertz;
 };
 
-class HostPitchTest : public HostedPluginTest, public ::testing::WithParamInterface<PitchCase> {};
+class HostAudioPitchTest : public HostedPluginTest, public ::testing::WithParamInterface<PitchCase> {};
 
-TEST_P (HostPitchTest, InitPatchNoteSoundsAtItsPitch)
+TEST_P (HostAudioPitchTest, InitPatchNoteSoundsAtItsPitch)
 {
     const auto audio = render (Steady::blocks, { noteOn (0, GetParam().note) });
 
@@ -41,10 +44,10 @@ TEST_P (HostPitchTest, InitPatchNoteSoundsAtItsPitch)
     EXPECT_NEAR (measureFrequency (audio, Steady::start, Steady::length), GetParam().hertz, GetParam().hertz * 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P (ConcertPitch, HostPitchTest, ::testing::Values (PitchCase { 69, 440.0 }, PitchCase { 81, 880.0 }),
+INSTANTIATE_TEST_SUITE_P (ConcertPitch, HostAudioPitchTest, ::testing::Values (PitchCase { 69, 440.0 }, PitchCase { 81, 880.0 }),
                           [] (const auto& caseInfo) { return "Note" + std::to_string (caseInfo.param.note); });
 
-TEST_F (HostedPluginTest, LeftAndRightAreIdentical)
+TEST_F (HostAudioTest, LeftAndRightAreIdentical)
 {
     const auto audio = render (Steady::blocks, { noteOn (0, 57), noteOn (100, 64), noteOn (1000, 69, 127) });
 
@@ -53,7 +56,7 @@ TEST_F (HostedPluginTest, LeftAndRightAreIdentical)
         ASSERT_EQ (audio.getSample (0, i), audio.getSample (1, i)) << "sample " << i;
 }
 
-TEST_F (HostedPluginTest, EightLoudVoicesAtFullVolumeStayBelowTheSaturationCeiling)
+TEST_F (HostAudioTest, EightLoudVoicesAtFullVolumeStayBelowTheSaturationCeiling)
 {
     setParameter ("master.volume", 1.0f);
 
@@ -68,7 +71,7 @@ TEST_F (HostedPluginTest, EightLoudVoicesAtFullVolumeStayBelowTheSaturationCeili
     EXPECT_LT (peak, 0.85f);
 }
 
-TEST_F (HostedPluginTest, MasterVolumeZeroIsExactSilenceAfterTheRamp)
+TEST_F (HostAudioTest, MasterVolumeZeroIsExactSilenceAfterTheRamp)
 {
     const auto before = render (20, { noteOn (0, 60, 127), noteOn (0, 64, 127) });
     ASSERT_GT (rmsLevel (before, 19 * blockSize, blockSize), 0.01);
@@ -80,7 +83,7 @@ TEST_F (HostedPluginTest, MasterVolumeZeroIsExactSilenceAfterTheRamp)
     EXPECT_TRUE (isSilent (after, rampSamples, after.getNumSamples() - rampSamples));
 }
 
-TEST_F (HostedPluginTest, NineHeldNotesSoundEightPitches)
+TEST_F (HostAudioTest, NineHeldNotesSoundEightPitches)
 {
     // Within one octave, so no note's harmonics land on another's fundamental; soft, so the
     // saturation adds little intermodulation.
@@ -108,9 +111,9 @@ struct MonoCase
     bool cutsFirstNote;
 };
 
-class HostMonoModeTest : public HostedPluginTest, public ::testing::WithParamInterface<MonoCase> {};
+class HostAudioMonoModeTest : public HostedPluginTest, public ::testing::WithParamInterface<MonoCase> {};
 
-TEST_P (HostMonoModeTest, NewNoteCutsOnlyItsOwnChannelAtBlockStart)
+TEST_P (HostAudioMonoModeTest, NewNoteCutsOnlyItsOwnChannelAtBlockStart)
 {
     setParameter ("voice.mode", 1.0f);
     ASSERT_EQ (parameterText ("voice.mode"), "Mono");
@@ -137,7 +140,7 @@ TEST_P (HostMonoModeTest, NewNoteCutsOnlyItsOwnChannelAtBlockStart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Channels, HostMonoModeTest,
+INSTANTIATE_TEST_SUITE_P (Channels, HostAudioMonoModeTest,
                           ::testing::Values (MonoCase { 1, true }, MonoCase { 2, false }),
                           [] (const auto& caseInfo) { return caseInfo.param.cutsFirstNote ? "SameChannel" : "OtherChannel"; });
 
@@ -147,9 +150,9 @@ struct BendCase
     double semitones;
 };
 
-class HostPitchWheelTest : public HostedPluginTest, public ::testing::WithParamInterface<BendCase> {};
+class HostAudioPitchWheelTest : public HostedPluginTest, public ::testing::WithParamInterface<BendCase> {};
 
-TEST_P (HostPitchWheelTest, PitchWheelBendsTheNote)
+TEST_P (HostAudioPitchWheelTest, PitchWheelBendsTheNote)
 {
     const auto audio = render (Steady::blocks, { pitchWheel (0, GetParam().wheel), noteOn (blockSize, 69) });
 
@@ -157,11 +160,11 @@ TEST_P (HostPitchWheelTest, PitchWheelBendsTheNote)
     EXPECT_NEAR (measureFrequency (audio, Steady::start, Steady::length), expected, expected * 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P (WheelEnds, HostPitchWheelTest,
+INSTANTIATE_TEST_SUITE_P (WheelEnds, HostAudioPitchWheelTest,
                           ::testing::Values (BendCase { 16383, 1.999755859375 }, BendCase { 0, -2.0 }),
                           [] (const auto& caseInfo) { return caseInfo.param.wheel > 0 ? "Up" : "Down"; });
 
-TEST_F (HostedPluginTest, ModWheelDeepensTheVibrato)
+TEST_F (HostAudioTest, ModWheelDeepensTheVibrato)
 {
     // The Init Patch's LFO is a 5 Hz sine on the pitch at amount 0: only the wheel gives it depth.
     const auto pitchSwing = [] (const juce::AudioBuffer<float>& audio)
@@ -179,9 +182,9 @@ TEST_F (HostedPluginTest, ModWheelDeepensTheVibrato)
     EXPECT_GT (pitchSwing (withWheel), std::pow (2.0, 3.0 / 12.0)) << "full depth swings two semitones either way";
 }
 
-class HostExpressionTest : public HostedPluginTest, public ::testing::WithParamInterface<int> {};
+class HostAudioExpressionTest : public HostedPluginTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P (HostExpressionTest, ExpressionControllerScalesTheLevel)
+TEST_P (HostAudioExpressionTest, ExpressionControllerScalesTheLevel)
 {
     const auto controllerNumber = GetParam();
     const auto full = render (20, { noteOn (0, 69) });
@@ -194,5 +197,5 @@ TEST_P (HostExpressionTest, ExpressionControllerScalesTheLevel)
     EXPECT_GT (rmsLevel (reopened, 0, reopened.getNumSamples()), 0.5 * rmsLevel (full, 19 * blockSize, blockSize));
 }
 
-INSTANTIATE_TEST_SUITE_P (VolumeAndExpression, HostExpressionTest, ::testing::Values (7, 11),
+INSTANTIATE_TEST_SUITE_P (VolumeAndExpression, HostAudioExpressionTest, ::testing::Values (7, 11),
                           [] (const auto& caseInfo) { return "Controller" + std::to_string (caseInfo.param); });

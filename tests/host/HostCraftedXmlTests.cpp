@@ -223,18 +223,10 @@ TEST_F (HostCraftedXmlTest, BinaryAttributesAreRefusedWholeWithoutTakingMemory)
             text.insert (text.find (tag) + std::strlen (tag), attributes);
         return text;
     };
-    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
-
-    const struct { const char* what; std::string text; } cases[] {
-        { "a size of -1", withAttributes (R"( base64:junk="-1.AAAA")", "") },
-        { "a size of 1000000000", withAttributes (R"( base64:junk="1000000000.AAAA")", "") },
-        { "nine attributes of 2000000000", withAttributes (twoGigabytes, twoGigabytes) },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : XmlTestInputs::binaryAttributeInputs())
     {
         SCOPED_TRACE (c.what);
-        auto component = XmlTestInputs::stateBlockOf (c.text);
+        auto component = XmlTestInputs::stateBlockOf (withAttributes (c.onElement, c.onRoots));
         component.append (saved.trailer.getData(), saved.trailer.getSize());
         const auto state = hostStateWith (component);
 

@@ -4,7 +4,10 @@
 
 using namespace hosttest;
 
-TEST_F (HostedPluginTest, HostListsOneInstrumentNamedAsTheProduct)
+// The hosted plug-in's fixture, named for this file: its tests are listed under that name.
+using HostIdentityTest = HostedPluginTest;
+
+TEST_F (HostIdentityTest, HostListsOneInstrumentNamedAsTheProduct)
 {
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_EQ (description.name, "Velko Orbelune");
@@ -15,7 +18,7 @@ TEST_F (HostedPluginTest, HostListsOneInstrumentNamedAsTheProduct)
     EXPECT_EQ (plugin->getName(), "Velko Orbelune");
 }
 
-TEST_F (HostedPluginTest, OffersOneStereoOutputAndMidiInput)
+TEST_F (HostIdentityTest, OffersOneStereoOutputAndMidiInput)
 {
     EXPECT_EQ (plugin->getBusCount (true), 0);
     ASSERT_EQ (plugin->getBusCount (false), 1);
@@ -26,7 +29,7 @@ TEST_F (HostedPluginTest, OffersOneStereoOutputAndMidiInput)
     EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 8.0);
 }
 
-TEST_F (HostedPluginTest, AcceptsStereoOrMonoOutputOnly)
+TEST_F (HostIdentityTest, AcceptsStereoOrMonoOutputOnly)
 {
     plugin->releaseResources();  // an inactive plug-in is asked about the layout itself
 
@@ -42,7 +45,7 @@ TEST_F (HostedPluginTest, AcceptsStereoOrMonoOutputOnly)
     EXPECT_FALSE (plugin->checkBusesLayoutSupported (outputOf (juce::AudioChannelSet::create5point1())));
 }
 
-TEST_F (HostedPluginTest, ProcessesBlocksWithAndWithoutNotes)
+TEST_F (HostIdentityTest, ProcessesBlocksWithAndWithoutNotes)
 {
     const auto audio = render (8, { noteOn (0, 60), noteOn (700, 64, 127), noteOff (2000, 60) });
 

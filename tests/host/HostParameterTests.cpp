@@ -6,6 +6,9 @@
 
 using namespace hosttest;
 
+// The hosted plug-in's fixture, named for this file: its tests are listed under that name.
+using HostParameterTest = HostedPluginTest;
+
 namespace
 {
 const char* const factoryProgramNames[] = {
@@ -25,7 +28,7 @@ juce::String hostIdOf (const juce::AudioProcessorParameter& parameter)
 }
 } // namespace
 
-TEST_F (HostedPluginTest, ListsOurParametersInLayoutOrderUnderHashedIds)
+TEST_F (HostParameterTest, ListsOurParametersInLayoutOrderUnderHashedIds)
 {
     const auto& parameters = plugin->getParameters();
     ASSERT_GT (parameters.size(), numOurParameters + 2);
@@ -49,7 +52,7 @@ TEST_F (HostedPluginTest, ListsOurParametersInLayoutOrderUnderHashedIds)
                               [] (auto* p) { return p->getName (128) == "MIDI CC 15|129"; }));
 }
 
-TEST_F (HostedPluginTest, ProgramListIsTheFactoryPresetTable)
+TEST_F (HostParameterTest, ProgramListIsTheFactoryPresetTable)
 {
     ASSERT_EQ (plugin->getNumPrograms(), (int) std::size (factoryProgramNames));
 
@@ -59,7 +62,7 @@ TEST_F (HostedPluginTest, ProgramListIsTheFactoryPresetTable)
     EXPECT_EQ (plugin->getCurrentProgram(), 0);
 }
 
-TEST_F (HostedPluginTest, ChoosingAProgramAppliesThatPreset)
+TEST_F (HostParameterTest, ChoosingAProgramAppliesThatPreset)
 {
     // Edits that the preset must undo, and an editor setting that no preset touches.
     setParameter ("noise.level", 0.5f);

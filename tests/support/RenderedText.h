@@ -157,9 +157,18 @@ namespace RenderedText
     /** Renders the one text whose glyph runs start in `area` over the textless rendering, and
         measures it: each pixel of the text's box against the surface under that pixel, and of those
         the 98th percentile, so the text's strongest stroke pixels count and a stray one does not
-        (on an even surface, this is the 2nd percentile of luminance for dark text). A long text is
-        measured in thirds of its ink and scores its weakest third, so a part that crosses a darker
-        stretch of a gradient counts on its own. */
+        (on an even surface, this is the 2nd percentile of luminance for dark text).
+
+        The box is the smallest rectangle holding the text's ink (the pixels it changed by more
+        than inkThreshold, 16, in a colour channel), and the percentile is taken over every pixel of
+        it, background included: a pixel the text left as it was scores 1:1 against itself. So the
+        ratio given is one that the best 2 % of the box's pixels reach; a text whose full-strength
+        strokes cover less than 2 % of its box (thin strokes in a box that is mostly background)
+        scores below those strokes' own contrast, down to 1:1.
+
+        A long text (a box at least three times as wide as it is high) is measured in thirds of its
+        ink, each third in its own box, and scores its weakest third, so a part that crosses a
+        darker stretch of a gradient counts on its own. */
     inline Measurement measure (juce::Component& component, const Textless& textless, juce::Rectangle<int> area,
                                 juce::Colour background)
     {

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-/** Inputs for the tests of the XML the plug-in reads from outside: crafted state blocks, and
-    random text of the kind a preset name can hold. Shared by the in-process tests and the tests
+/** Inputs for the tests of the XML the plug-in reads from outside: crafted state blocks, binary
+    attributes, and random text of the kind a preset name can hold. Shared by the in-process tests and the tests
     that hand blocks to the built plug-in through its VST3 state. */
 namespace XmlTestInputs
 {
@@ -57,6 +57,27 @@ inline std::vector<Block> craftedStateTexts()
                         "<MoraventParameters><PARAM id=\"filter.cutoff\" value=\"5000.0\"/>" + repeated ("<a>", 100000)
                             + repeated ("</a>", 100000) + "</MoraventParameters>" });
     return blocks;
+}
+
+/** Attributes that juce::ValueTree::fromXml reads as binary data of whatever size they declare:
+    each case gives the attributes to put on one element of a document and those to put on its
+    root elements. The reader must refuse every one without taking memory. */
+struct BinaryAttributes
+{
+    const char* what;
+    std::string onElement;
+    std::string onRoots;
+};
+
+inline std::vector<BinaryAttributes> binaryAttributeInputs()
+{
+    const std::string twoGigabytes = R"( base64:a="2000000000.AAAA" base64:b="2000000000.AAAA" base64:c="2000000000.AAAA")";
+
+    return {
+        { "a size of -1", R"( base64:junk="-1.AAAA")", "" },
+        { "a size of 1000000000", R"( base64:junk="1000000000.AAAA")", "" },
+        { "three attributes of 2000000000 on the element and on each root", twoGigabytes, twoGigabytes },
+    };
 }
 
 /** The block juce::AudioProcessor::copyXmlToBinary would make of this text: "VC2!", the text's
