@@ -1,3 +1,4 @@
+#include "VisualLabGeometry.h"
 #include "editor/SpectrumAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -6,14 +7,7 @@
 #include <cmath>
 #include <utility>
 
-namespace
-{
-/** Sample `index` of a full-scale sine that falls exactly on FFT bin `bin`. */
-float sineAtBin (int index, int bin)
-{
-    return (float) std::sin (juce::MathConstants<double>::twoPi * bin * index / SpectrumAnalysis::fftSize);
-}
-} // namespace
+using VisualLabGeometry::sineAtBin;
 
 TEST (SpectrumAnalysis, LevelMapsMagnitudeOver1024OntoMinus80To0Decibels)
 {

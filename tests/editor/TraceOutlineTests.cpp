@@ -1,4 +1,5 @@
 #include "ComponentImage.h"
+#include "VisualLabGeometry.h"
 #include "editor/TraceOutline.h"
 #include "processor/ScopeBuffer.h"
 
@@ -10,9 +11,8 @@
 
 namespace
 {
-// The size of the visual lab's trace area, where the scope draws its 2048 samples.
-constexpr int traceWidth = 1404;
-constexpr int traceHeight = 202;
+using VisualLabGeometry::traceHeight;
+using VisualLabGeometry::traceWidth;
 
 /** A scope trace of 2048 samples across the trace area's width. */
 struct TraceCase

@@ -2,6 +2,7 @@
 #include "ComponentProbes.h"
 #include "ParameterHost.h"
 #include "RecordingGraphics.h"
+#include "VisualLabGeometry.h"
 #include "WindowSystem.h"
 #include "editor/BuildWaveform.h"
 #include "editor/SpectrumAnalysis.h"
@@ -56,17 +57,7 @@ void fillRing (ScopeBuffer& ring, int writeIndex, const std::function<float (int
     ring.writeIndex.store (writeIndex);
 }
 
-float sineAtBin (int index, int bin)
-{
-    return (float) std::sin (juce::MathConstants<double>::twoPi * bin * index / SpectrumAnalysis::fftSize);
-}
-
-// The trace area at 1464 x 300: (30, 66, 1404, 202).
-constexpr int traceLeft = 30;
-constexpr int traceTop = 66;
-constexpr int traceWidth = 1404;
-constexpr int traceHeight = 202;
-constexpr float traceCentre = traceTop + 0.5f * traceHeight;
+using namespace VisualLabGeometry;
 } // namespace
 
 //==============================================================================
