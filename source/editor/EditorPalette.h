@@ -88,7 +88,13 @@ namespace EditorPalette
     inline constexpr ThemedColour miniKeyBed { 0x22000000, 0x66ffffff };
     inline constexpr ThemedColour miniWhiteKey { 0xff20283b, 0xffedf3f8 };
     inline constexpr ThemedColour miniBlackKey { 0xff05070d, 0xff8893a2 };
-    inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0x7a32b9ff };
+    inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0xff1c86d1 };
+
+    /** The small keyboard's keys under its highlight: its white keys take the one-row keyboard's
+        marked colour (keyStripMarkedKey), its black keys this one. Each stands 3:1 (WCAG 2) or more
+        from the plain keys of its kind, in both themes; the light theme's highlight, between them,
+        is as dark as its marked white keys, so the mark reads as one block on the pale keys. */
+    inline constexpr ThemedColour miniMarkedBlackKey { 0xff1d7699, 0xff0b3a66 };
 
     /** The one-row keyboard a keyboard card draws below its text when its keys have no room behind
         it: the bed that shows between the keys, the keys, and the keys of the current setting.
