@@ -142,24 +142,41 @@ void drawKeyboard (juce::Graphics& g, juce::Rectangle<float> area, float value, 
     g.setColour (EditorPalette::miniKeyBed.forTheme (activeLightTheme));
     g.fillRoundedRectangle (keys, 2.0f);
 
-    g.setColour (EditorPalette::miniWhiteKey.forTheme (activeLightTheme));
-    for (int i = 0; i < whiteKeys; ++i)
-        g.fillRoundedRectangle (x + (float) i * kw + 0.5f, top, juce::jmax (0.0f, kw - 2.0f), kh, 1.5f);
-
-    g.setColour (EditorPalette::miniBlackKey.forTheme (activeLightTheme));
     const auto blackWidth = 0.52f * kw;
     const auto blackHeight = 0.56f * kh;
-    for (auto boundary : blackKeyBoundaries)
-        if (boundary < whiteKeys)
-            g.fillRoundedRectangle (x + (float) boundary * kw - 0.5f * blackWidth, top + 0.3f * kh - 0.28f * kh,
-                                    blackWidth, blackHeight, 1.2f);
+    const auto drawKeys = [&] (const ThemedColour& white, const ThemedColour& black)
+    {
+        g.setColour (white.forTheme (activeLightTheme));
+        for (int i = 0; i < whiteKeys; ++i)
+            g.fillRoundedRectangle (x + (float) i * kw + 0.5f, top, juce::jmax (0.0f, kw - 2.0f), kh, 1.5f);
+
+        g.setColour (black.forTheme (activeLightTheme));
+        for (auto boundary : blackKeyBoundaries)
+            if (boundary < whiteKeys)
+                g.fillRoundedRectangle (x + (float) boundary * kw - 0.5f * blackWidth, top + 0.3f * kh - 0.28f * kh,
+                                        blackWidth, blackHeight, 1.2f);
+    };
+
+    drawKeys (EditorPalette::miniWhiteKey, EditorPalette::miniBlackKey);
 
     const auto px = x + juce::jlimit (0.0f, 1.0f, value) * w;
 
     const auto highlightWidth = 0.88f * kw;
     const auto highlight = juce::Rectangle<float> (px - 0.5f * highlightWidth, top, highlightWidth, kh).getIntersection (keys);
+    juce::Path highlightShape;
+    highlightShape.addRoundedRectangle (highlight, 2.0f);
     g.setColour (EditorPalette::miniKeyHighlight.forTheme (activeLightTheme));
-    g.fillRoundedRectangle (highlight, 2.0f);
+    g.fillPath (highlightShape);
+
+    {
+        // A tint over the keys reads in the dark theme but all but vanishes on the light theme's
+        // white keys, and no one tint reads on both a key and its black neighbour: the keys under
+        // the highlight are drawn again in colours of their own, white and black apart, each 3:1 or
+        // more from the plain keys of its kind in both themes.
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (highlightShape);
+        drawKeys (EditorPalette::keyStripMarkedKey, EditorPalette::miniMarkedBlackKey);
+    }
 
     if (kh > 0.0f)
     {

@@ -24,7 +24,7 @@ namespace EditorPalette
     //==============================================================================
     // Texts
 
-    /** Titles, labels, preset names, captions and the hint keyboard's selected label. */
+    /** Titles, labels, preset names, captions and the hint keyboard's semitone label. */
     inline constexpr ThemedColour text { 0xfff2fbff, 0xff3f4754 };
 
     /** Category and hint titles: the theme's highlight (0xff8a7cff in the light drawings). */
@@ -38,6 +38,10 @@ namespace EditorPalette
 
     /** The hint keyboard's labels of the octaves not selected, over the keys. */
     inline constexpr ThemedColour keyLabel { 0x9ed2dbe6, 0xb4121413 };
+
+    /** A hint keyboard label over its selected keys: dark on the dark theme's lit keys, white on
+        the light theme's deep ones. */
+    inline constexpr ThemedColour selectedKeyLabel { 0xff03070d, 0xffffffff };
 
     /** A slider card's value, and a choice card's. */
     inline constexpr ThemedColour sliderValue { 0xffffd36f, 0xff2a261d };
@@ -88,7 +92,13 @@ namespace EditorPalette
     inline constexpr ThemedColour miniKeyBed { 0x22000000, 0x66ffffff };
     inline constexpr ThemedColour miniWhiteKey { 0xff20283b, 0xffedf3f8 };
     inline constexpr ThemedColour miniBlackKey { 0xff05070d, 0xff8893a2 };
-    inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0x7a32b9ff };
+    inline constexpr ThemedColour miniKeyHighlight { 0x942fc7ff, 0xff1c86d1 };
+
+    /** The small keyboard's keys under its highlight: its white keys take the one-row keyboard's
+        marked colour (keyStripMarkedKey), its black keys this one. Each stands 3:1 (WCAG 2) or more
+        from the plain keys of its kind, in both themes; the light theme's highlight, between them,
+        is as dark as its marked white keys, so the mark reads as one block on the pale keys. */
+    inline constexpr ThemedColour miniMarkedBlackKey { 0xff1d7699, 0xff0b3a66 };
 
     /** The one-row keyboard a keyboard card draws below its text when its keys have no room behind
         it: the bed that shows between the keys, the keys, and the keys of the current setting.
@@ -98,11 +108,19 @@ namespace EditorPalette
     inline constexpr ThemedColour keyStripKey { 0xff4f5b75, 0xffffffff };
     inline constexpr ThemedColour keyStripMarkedKey { 0xff2fc7ff, 0xff1c86d1 };
 
-    /** The hint keyboard's white keys, top and bottom of their gradient, not selected and selected. */
+    /** The hint keyboard's white keys, top and bottom of their gradient, not selected and selected,
+        and its black keys. The selected keys stand 3:1 (WCAG 2) or more from the others of their
+        kind at every height, in both themes: lit in the dark theme, deepened in the light one. */
     inline constexpr ThemedColour whiteKeyTop { 0xff263047, 0xfff7faff };
     inline constexpr ThemedColour whiteKeyBottom { 0xff111827, 0xffd7dee8 };
-    inline constexpr ThemedColour selectedWhiteKeyTop { 0xff11435d, 0xffc8f4ff };
-    inline constexpr ThemedColour selectedWhiteKeyBottom { 0xff102544, 0xff77d9ff };
+    inline constexpr ThemedColour selectedWhiteKeyTop { 0xff3cc4f0, 0xff1877bb };
+    inline constexpr ThemedColour selectedWhiteKeyBottom { 0xff2a9fd0, 0xff145f96 };
+    inline constexpr ThemedColour blackKey { 0xff02050a, 0xff667180 };
+    inline constexpr ThemedColour selectedBlackKey { 0xff1d7699, 0xff06203a };
+
+    /** The halo behind the hint keyboard's selected octave, showing between its keys: as light (dark
+        theme) or as deep (light theme) as the keys, so the octave's label reads across the gaps. */
+    inline constexpr ThemedColour selectedOctaveHalo { 0xcc2fc7ff, 0xff145f96 };
 
     /** The visual lab's panel (a diagonal gradient, translucent in the dark theme over the editor's
         background), its tabs over it, and its opaque plot. */

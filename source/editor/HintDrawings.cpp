@@ -51,7 +51,7 @@ namespace
 
     juce::Colour blackKeyColour (bool selected)
     {
-        return selected ? themeColour (0xff123f65, 0xff2b7fa6) : themeColour (0xff02050a, 0xff667180);
+        return (selected ? EditorPalette::selectedBlackKey : EditorPalette::blackKey).forTheme (activeLightTheme);
     }
 
     void drawKeyLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour)
@@ -79,7 +79,7 @@ namespace
 
             if (selected)
             {
-                g.setColour (withAlpha (accentColour(), themeAlpha (0x66, 0x47)));
+                g.setColour (EditorPalette::selectedOctaveHalo.forTheme (activeLightTheme));
                 g.fillRoundedRectangle (octaveHalo (keyboard, value), 5.0f);
             }
 
@@ -98,7 +98,7 @@ namespace
             }
 
             drawKeyLabel (g, signedNumber (i - 2), { x, keyTop + kh - lh, block, lh },
-                          selected ? withAlpha (textColour(), 0xf2) : EditorPalette::keyLabel.forTheme (activeLightTheme));
+                          (selected ? EditorPalette::selectedKeyLabel : EditorPalette::keyLabel).forTheme (activeLightTheme));
         }
     }
 
@@ -161,7 +161,9 @@ namespace
             g.drawVerticalLine (semitoneMarkerX (keyboard, value), keyTop, keyTop + kh);
         }
 
-        g.setColour (textColour());
+        // The label stands over the middle key, in the selected keys' label colour when that key
+        // is the one selected.
+        g.setColour (selectedKey == 12 ? EditorPalette::selectedKeyLabel.forTheme (activeLightTheme) : textColour());
         g.setFont (juce::FontOptions (9.0f, juce::Font::bold));
         g.drawFittedText (signedNumber (selectedKey - 12),
                           roundedToInt ({ kx, keyTop + kh - lh, (float) keyboard.getWidth(), lh }),

@@ -133,7 +133,7 @@ TEST (Contrast, TextsOnCardsPanelsAndPicturesReachTheMinimum)
         // The hint keyboard's labels lie over the keys' lower halves and the gaps between them.
         const auto hintKeys = joined ({ t (Palette::whiteKeyTop), t (Palette::whiteKeyBottom) }, pictureBox);
         const auto selectedHintKeys = joined ({ t (Palette::selectedWhiteKeyTop), t (Palette::selectedWhiteKeyBottom) },
-                                              pictureBox);
+                                              overlaid (pictureBox, t (Palette::selectedOctaveHalo)));
 
         const std::vector<Row> rows {
             { "section title on its band", t (Palette::text), band },
@@ -151,8 +151,10 @@ TEST (Contrast, TextsOnCardsPanelsAndPicturesReachTheMinimum)
             { "hint body", t (Palette::hintBody), glass (light) },
             { "hint picture caption", t (Palette::text), pictureBox },
             { "hint octave label", t (Palette::keyLabel), hintKeys },
-            { "hint selected octave label", t (Palette::text).withAlpha ((juce::uint8) 0xf2), selectedHintKeys },
-            { "hint semitone label", t (Palette::text), joined (hintKeys, selectedHintKeys) },
+            { "hint selected octave label", t (Palette::selectedKeyLabel), selectedHintKeys },
+            { "hint semitone label", t (Palette::text), hintKeys },
+            { "hint semitone label on its selected key", t (Palette::selectedKeyLabel),
+              { t (Palette::selectedWhiteKeyTop), t (Palette::selectedWhiteKeyBottom) } },
             { "lab plot title", t (Palette::plotTitle), { t (Palette::plotFill) } },
         };
 

@@ -1,8 +1,10 @@
+#include "editor/EditorPalette.h"
 #include "editor/HintDrawings.h"
 #include "editor/HintPanel.h"
 
 #include "ComponentImage.h"
 #include "RecordingGraphics.h"
+#include "WcagContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -448,10 +450,10 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
             {
                 if (op.kind == Kind::fillRoundedRectangle && op.fill.isGradient())
                     whiteKeys.push_back (op);
-                else if (op.kind == Kind::fillRoundedRectangle && op.fill.colour.getAlpha() == 0xff)
-                    blackKeys.push_back (op);
-                else if (op.kind == Kind::fillRoundedRectangle)
+                else if (op.kind == Kind::fillRoundedRectangle && op.area.getHeight() > (float) layout.keyboard.getHeight())
                     haloes.push_back (op);
+                else if (op.kind == Kind::fillRoundedRectangle)
+                    blackKeys.push_back (op);
                 else if (op.kind == Kind::drawGlyphs)
                     labels.push_back (op);
             }
@@ -460,9 +462,9 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
             ASSERT_EQ (blackKeys.size(), 25u);
             ASSERT_EQ (labels.size(), 5u);
 
-            // One halo, in the accent colour, around the selected octave's block only.
+            // One halo, taller than the keys, around the selected octave's block only.
             ASSERT_EQ (haloes.size(), 1u);
-            EXPECT_EQ (haloes[0].fill.colour, accent.withAlpha ((juce::uint8) (light ? 0x47 : 0x66)));
+            EXPECT_EQ (haloes[0].fill.colour, EditorPalette::selectedOctaveHalo.forTheme (light));
             EXPECT_EQ (haloes[0].area, HintDrawings::octaveHalo (layout.keyboard, value));
 
             for (int i = 0; i < 5; ++i)
@@ -481,7 +483,7 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
                     EXPECT_EQ (key.area.getY(), keyboard.getY());
                     EXPECT_NEAR (key.area.getWidth(), whitePitch - 1.9f, 1.0e-3f);
                     EXPECT_EQ (key.area.getHeight(), keyboard.getHeight());
-                    const auto top = isSelected ? (light ? 0xffc8f4ffu : 0xff11435du) : (light ? 0xfff7faffu : 0xff263047u);
+                    const auto top = (isSelected ? EditorPalette::selectedWhiteKeyTop : EditorPalette::whiteKeyTop).forTheme (light).getARGB();
                     EXPECT_EQ (key.fill.gradient->getColour (0).getARGB(), top) << j;
                 }
 
@@ -494,11 +496,11 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
                     EXPECT_TRUE (octaveBlock.contains (key.area)) << key.area.toString();
                     EXPECT_NEAR (key.area.getCentreX(), x + (float) blackKeyLines[j] * whitePitch, 1.0e-3f) << j;
                     EXPECT_LE (key.area.getBottom(), keyboard.getY() + 0.6f * keyboard.getHeight());
-                    const auto fill = isSelected ? (light ? 0xff2b7fa6u : 0xff123f65u) : (light ? 0xff667180u : 0xff02050au);
+                    const auto fill = (isSelected ? EditorPalette::selectedBlackKey : EditorPalette::blackKey).forTheme (light).getARGB();
                     EXPECT_EQ (key.fill.colour.getARGB(), fill) << j;
                 }
 
-                // The offset label, centred in the block's bottom 12 points: bright when selected.
+                // The offset label, centred in the block's bottom 12 points, in its own colour on the selected keys.
                 const auto& label = labels[(size_t) i];
                 EXPECT_GE (label.area.getX(), x);
                 EXPECT_LE (label.area.getRight(), x + block);
@@ -506,8 +508,7 @@ TEST (HintPanel, OctaveKeyboardDrawsFiveOctavesHaloesTheSelectedOneAndLabelsEach
                 EXPECT_GT (label.area.getY(), keyboard.getBottom() - 12.0f);
                 EXPECT_LE (label.area.getBottom(), keyboard.getBottom());
                 EXPECT_FLOAT_EQ (label.font.getHeight(), 9.0f);
-                const auto labelAlpha = isSelected ? 0xf2 : (light ? 0xb4 : 0x9e);
-                EXPECT_EQ (label.fill.colour.getAlpha(), labelAlpha);
+                EXPECT_EQ (label.fill.colour, (isSelected ? EditorPalette::selectedKeyLabel : EditorPalette::keyLabel).forTheme (light));
             }
         }
     }
@@ -536,8 +537,8 @@ TEST (HintPanel, SemitoneBlackKeysAreEdgedAsTheOctavesAre)
             if (key.kind != Kind::fillRoundedRectangle || ! key.fill.isColour() || key.fill.colour.getAlpha() != 0xff)
                 continue;
 
-            const auto selected = key.fill.colour.getARGB() == (light ? 0xff2b7fa6u : 0xff123f65u);
-            ASSERT_TRUE (selected || key.fill.colour.getARGB() == (light ? 0xff667180u : 0xff02050au)) << i;
+            const auto selected = key.fill.colour == EditorPalette::selectedBlackKey.forTheme (light);
+            ASSERT_TRUE (selected || key.fill.colour == EditorPalette::blackKey.forTheme (light)) << i;
 
             const auto& edge = ops[i + 1];
             EXPECT_EQ (edge.kind, Kind::drawRoundedRectangle) << i;
@@ -580,4 +581,67 @@ TEST (HintPanel, KeyboardsLabelTheirOffsetsAsSignedNumbers)
 
         EXPECT_EQ (drawn.joinIntoString (" "), c.labels.joinIntoString (" "));
     }
+}
+
+TEST (HintPanel, SelectedKeysStandApartFromTheOthersOfTheirKind)
+{
+    // The keyboards as drawn at the panel's default size: a selected key stands 3:1 (WCAG 2) or
+    // more from a key of its kind not selected, at the same height (the keys are gradients), near
+    // its top, in its middle and near its bottom, in both themes. Each is compared with the key
+    // of its kind next but one (octaves: the same key of the neighbouring octave), off the marker
+    // and the labels.
+    struct Case { const char* title; float value; int selected, other; bool black; };
+    const Case cases[] = {
+        { "Octave", 0.0f, 0, 1, false },   { "Octave", 0.5f, 2, 1, false },  { "Octave", 1.0f, 4, 3, false },
+        { "Octave", 0.5f, 2, 3, true },
+        { "Semitone", 0.0f, 0, 2, false }, { "Semitone", 19.0f / 24.0f, 19, 17, false },
+        { "Semitone", 13.0f / 24.0f, 13, 15, true },
+    };
+
+    HintPanel panel;
+    panel.setSize (defaultWidth, defaultHeight);
+    panel.visualType = ControlVisualType::pitch;
+
+    for (const auto& c : cases)
+    {
+        panel.title = c.title;
+        panel.value = c.value;
+        const auto octave = juce::String (c.title) == "Octave";
+        const auto keyboard = HintDrawings::layoutFor (defaultWidth, defaultHeight, octave ? Picture::octave : Picture::semitone)
+                                  .keyboard.toFloat();
+
+        // A column inside the key, clear of black keys, dividers and the marker: octaves sample
+        // their first white key (left of its black neighbour) or their first black key.
+        const auto column = [&] (int index)
+        {
+            if (octave)
+            {
+                const auto octaveWidth = keyboard.getWidth() / 5.0f;
+                const auto whitePitch = (octaveWidth - 5.0f) / 7.0f;
+                const auto x = keyboard.getX() + (float) index * octaveWidth + 1.0f;
+                return (int) (c.black ? x + whitePitch : x + 0.35f + 0.3f * whitePitch);
+            }
+
+            const auto keyPitch = keyboard.getWidth() / 25.0f;
+            return (int) (keyboard.getX() + ((float) index + 0.3f) * keyPitch);
+        };
+        const auto rows = c.black ? std::vector<float> { 0.15f, 0.3f, 0.45f } : std::vector<float> { 0.1f, 0.7f, 0.95f };
+
+        for (auto theme : { ComponentImage::Theme::dark, ComponentImage::Theme::light })
+        {
+            SCOPED_TRACE (testing::Message() << c.title << " " << c.value << (c.black ? " black key, " : " white key, ")
+                                             << ComponentImage::themeName (theme));
+            const auto image = ComponentImage::render (panel, theme);
+
+            for (auto row : rows)
+            {
+                const auto y = (int) (keyboard.getY() + row * keyboard.getHeight());
+                const auto selected = image.getPixelAt (column (c.selected), y);
+                const auto other = image.getPixelAt (column (c.other), y);
+                EXPECT_GE (WcagContrast::ratio (selected, other), 3.0)
+                    << "row " << row << ": " << selected.toDisplayString (false) << " against " << other.toDisplayString (false);
+            }
+        }
+    }
+    ComponentImage::useTheme (ComponentImage::Theme::dark);
 }

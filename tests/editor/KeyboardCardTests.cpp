@@ -366,3 +366,177 @@ TEST_F (KeyboardCardStrip, MarksTheKeysOfTheCurrentSetting)
         }
     }
 }
+
+#include <algorithm>
+
+namespace
+{
+/** The keys of a keyboard card's small keyboard as rendered, without text: along a row through
+    the white keys below the black ones, and a row through the black keys, the pixels wholly inside
+    a key's body, sorted by kind and by whether they lie wholly under the highlight or wholly clear
+    of it, leaving out the marker's line. Each set's middle colour (by luminance) stands for it. */
+struct MarkedKeysSeen
+{
+    juce::Colour white, markedWhite, black, markedBlack;
+    bool seesMarkedWhite = false, seesMarkedBlack = false;
+};
+
+MarkedKeysSeen readMarkedKeys (ParameterSlider& card, Theme theme, int whiteKeys, float value)
+{
+    ComponentImage::useTheme (theme);
+    const auto image = RenderedText::renderWithoutText (card, backdrop).image;
+    const auto area = card.getCardLayout().visualArea;
+
+    // The drawing's geometry: keys below a 1-point margin, black keys over the top 56 % on every
+    // white-key boundary of the piano's groups of two and three, the highlight 0.88 of a white key
+    // wide, centred on the value's place.
+    const auto top = area.getY() + 1.0f;
+    const auto kh = area.getHeight() - 2.0f;
+    const auto kw = area.getWidth() / (float) whiteKeys;
+    const auto px = area.getX() + value * area.getWidth();
+    const auto markerX = juce::roundToInt (px);
+    const auto highlight = juce::Range<float> (px - 0.44f * kw, px + 0.44f * kw)
+                               .getIntersectionWith ({ area.getX(), area.getRight() });
+    std::vector<juce::Range<float>> whiteBodies, blackBodies;
+    for (int i = 0; i < whiteKeys; ++i)
+        whiteBodies.push_back (juce::Range<float>::withStartAndLength (area.getX() + (float) i * kw + 0.5f, kw - 2.0f));
+    for (int b : { 1, 2, 4, 5, 6, 8, 9, 11, 12, 13 })
+        if (b < whiteKeys)
+            blackBodies.push_back (juce::Range<float>::withStartAndLength (area.getX() + ((float) b - 0.26f) * kw, 0.52f * kw));
+
+    const auto wholly = [] (juce::Range<float> range, int column)
+    {
+        return range.getStart() <= (float) column && (float) column + 1.0f <= range.getEnd();
+    };
+    const auto clear = [] (juce::Range<float> range, int column)
+    {
+        return (float) column + 1.0f <= range.getStart() || range.getEnd() <= (float) column;
+    };
+    const auto middle = [] (std::vector<juce::Colour> colours)
+    {
+        if (colours.empty())
+            return juce::Colour();
+        std::sort (colours.begin(), colours.end(), [] (auto a, auto b)
+                   { return WcagContrast::relativeLuminance (a) < WcagContrast::relativeLuminance (b); });
+        return colours[colours.size() / 2];
+    };
+
+    std::vector<juce::Colour> white, markedWhite, black, markedBlack;
+    const auto whiteRow = juce::roundToInt (top + 0.8f * kh);
+    const auto blackRow = juce::roundToInt (top + 0.3f * kh);
+
+    for (int column = (int) area.getX(); column < (int) area.getRight(); ++column)
+    {
+        if (column == markerX)
+            continue;
+
+        const auto inBody = [&] (const auto& bodies)
+        {
+            return std::any_of (bodies.begin(), bodies.end(), [&] (auto body) { return wholly (body, column); });
+        };
+
+        if (inBody (whiteBodies))
+        {
+            if (wholly (highlight, column))
+                markedWhite.push_back (image.getPixelAt (column, whiteRow));
+            else if (clear (highlight, column))
+                white.push_back (image.getPixelAt (column, whiteRow));
+        }
+
+        if (inBody (blackBodies))
+        {
+            if (wholly (highlight, column))
+                markedBlack.push_back (image.getPixelAt (column, blackRow));
+            else if (clear (highlight, column))
+                black.push_back (image.getPixelAt (column, blackRow));
+        }
+    }
+
+    MarkedKeysSeen seen;
+    seen.white = middle (white);
+    seen.markedWhite = middle (markedWhite);
+    seen.black = middle (black);
+    seen.markedBlack = middle (markedBlack);
+    seen.seesMarkedWhite = ! markedWhite.empty();
+    seen.seesMarkedBlack = ! markedBlack.empty();
+    return seen;
+}
+} // namespace
+
+using KeyboardCardMark = ParameterControls;
+
+TEST_F (KeyboardCardMark, MarkedKeysStandApartFromThePlainKeysOfTheirKind)
+{
+    // The keyboard behind an Octave or Semitone card's text, as the editor shows it at 110 and
+    // 125 %: the keys under the highlight stand 3:1 (WCAG 2) or more from the plain keys of their
+    // kind, white against white and black against black, in both themes, so the current setting
+    // reads without colour, and the card's texts keep 4.5:1 over them. Settings at both ends, in
+    // the middle and between, some of them with a black key under the highlight.
+    struct Case { const char* id; const char* label; float plain; int whiteKeys; bool blackMarked; };
+    const Case cases[] = {
+        { "osc1.semitone", "Semitone", 0.0f, 14, false },
+        { "osc1.semitone", "Semitone", 7.0f, 14, false },
+        { "osc1.semitone", "Semitone", -5.0f, 14, false },
+        { "osc1.octave", "Octave", -2.0f, 10, false },
+        { "osc1.octave", "Octave", -1.0f, 10, true },
+        { "osc1.octave", "Octave", 1.0f, 10, true },
+        { "osc1.octave", "Octave", 2.0f, 10, false },
+    };
+
+    MoraventAudioProcessorEditor editor (processor);
+    int blackKeysMeasured = 0;
+
+    for (int percent : { 110, 125 })
+    {
+        setPlain ("ui.size", (float) percent);
+        EditorTestAccess::tick (editor);
+
+        for (const auto& c : cases)
+        {
+            setPlain (c.id, c.plain);
+            ParameterSlider* card = nullptr;
+            for (int i = 0; auto* control = EditorTestAccess::section (editor, 0).getControl (i); ++i)
+                if (auto* slider = dynamic_cast<ParameterSlider*> (control); slider != nullptr && slider->getLabel() == c.label)
+                    card = slider;
+            ASSERT_NE (card, nullptr);
+            ASSERT_TRUE (card->getCardLayout().keyboardBehindText) << percent << " %";
+            const auto value = card->getParameter()->getValue();
+
+            for (auto theme : { Theme::dark, Theme::light })
+            {
+                SCOPED_TRACE (testing::Message() << c.label << " " << c.plain << " at " << percent << " % ("
+                                                 << card->getWidth() << "x" << card->getHeight() << "), "
+                                                 << ComponentImage::themeName (theme));
+                const auto seen = readMarkedKeys (*card, theme, c.whiteKeys, value);
+                ASSERT_TRUE (seen.seesMarkedWhite);
+                EXPECT_GE (WcagContrast::ratio (seen.markedWhite, seen.white), 3.0)
+                    << seen.markedWhite.toDisplayString (false) << " on " << seen.white.toDisplayString (false);
+
+                // The label and the value keep 4.5:1 as drawn, over their backdrop and the marked
+                // keys under it (at the ends of the range, under the value).
+                const auto layout = card->getCardLayout();
+                const auto textless = RenderedText::renderWithoutText (*card, backdrop);
+                for (auto area : { layout.labelArea, layout.valueArea })
+                {
+                    const auto text = RenderedText::measure (*card, textless, area, backdrop);
+                    EXPECT_EQ (text.runs, 1);
+                    EXPECT_GE (text.ratio, 4.5) << area.toString();
+                }
+
+                if (c.blackMarked)
+                {
+                    ASSERT_TRUE (seen.seesMarkedBlack);
+                }
+
+                if (seen.seesMarkedBlack)
+                {
+                    ++blackKeysMeasured;
+                    EXPECT_GE (WcagContrast::ratio (seen.markedBlack, seen.black), 3.0)
+                        << seen.markedBlack.toDisplayString (false) << " on " << seen.black.toDisplayString (false);
+                }
+            }
+        }
+    }
+
+    EXPECT_GE (blackKeysMeasured, 8);
+}
