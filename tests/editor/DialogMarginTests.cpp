@@ -14,18 +14,6 @@ namespace
 {
 constexpr int minimumGap = 8;
 
-struct DialogShown
-{
-    const char* title;
-    void (*show) (MoraventAudioProcessorEditor&);
-};
-
-const DialogShown everyDialog[] {
-    { aboutTitle, Access::showAboutDialog },
-    { tourTitle, Access::showQuickTour },
-    { promptTitle, Access::showDonationPrompt },   // what the fifth opening shows
-};
-
 /** How many pixels of the card lie between a button's drawing and the next thing drawn (the card's
     border), walking by `step` from `edge`, the button's last pixel that way. A button may leave a
     few pixels at its edge undrawn (the card shows there), so its drawing is found first, walking

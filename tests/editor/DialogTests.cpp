@@ -177,23 +177,7 @@ TEST (Dialogs, RealDialogsAnswerByButtonAndKey)
     }
 }
 
-
 //==============================================================================
-namespace
-{
-    struct DialogShown
-    {
-        const char* title;
-        void (*show) (MoraventAudioProcessorEditor&);
-    };
-
-    const DialogShown everyDialog[] {
-        { tourTitle, Access::showQuickTour },
-        { aboutTitle, Access::showAboutDialog },
-        { promptTitle, Access::showDonationPrompt },
-    };
-}
-
 TEST_F (DialogTest, DialogsOpenCentredOverTheEditorInItsThemeWithEveryLineWhole)
 {
     // The dialog's card where no text is: left of the text column, below the top glow.

@@ -68,6 +68,20 @@ namespace HeaderActionSupport
     inline constexpr const char* aboutTitle = "About Orbelune";
     inline constexpr const char* promptTitle = "Enjoying Orbelune?";
 
+    /** Each dialog by its title, and how the editor shows it (the donation prompt is what the fifth
+        opening shows). */
+    struct DialogShown
+    {
+        const char* title;
+        void (*show) (MoraventAudioProcessorEditor&);
+    };
+
+    inline const DialogShown everyDialog[] {
+        { tourTitle, Access::showQuickTour },
+        { aboutTitle, Access::showAboutDialog },
+        { promptTitle, Access::showDonationPrompt },
+    };
+
     /** Windows need an X display (the test command runs under xvfb-run -a) and a non-fatal X error
         handler. */
     inline bool prepareWindowSystem()
