@@ -442,15 +442,6 @@ int runHostThatCoversOursWithNewHandlings (int numProcessors)
     return 0;
 }
 
-size_t countOf (const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (auto at = text.find (part); at != std::string::npos; at = text.find (part, at + 1))
-        ++count;
-
-    return count;
-}
-
 class CrashHandlerGuestTest : public CrashingHost::Test
 {
 };

@@ -151,13 +151,19 @@ inline std::string readWholeFile (const std::filesystem::path& path)
     return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
 }
 
-inline size_t countCrashLines (const std::string& log)
+/** How many times `part` stands in `text`. */
+inline size_t countOf (const std::string& text, const std::string& part)
 {
     size_t count = 0;
-    for (auto at = log.find (" | CRASH HANDLER INVOKED\n"); at != std::string::npos; at = log.find (" | CRASH HANDLER INVOKED\n", at + 1))
+    for (auto at = text.find (part); at != std::string::npos; at = text.find (part, at + 1))
         ++count;
 
     return count;
+}
+
+inline size_t countCrashLines (const std::string& log)
+{
+    return countOf (log, " | CRASH HANDLER INVOKED\n");
 }
 
 /** A child host's HOME, its notes and its log. */
